@@ -2,11 +2,24 @@
 
 #include "gl/GL_utilities.h"
 #include "rendering/Data_files.h"
+#include "rendering/Element_panel_geometry.h"
 #include "simulation/Brownian_box.h"
 #include "simulation/Charged_barrier.h"
 #include "simulation/Tractor_barrier.h"
 
+#include <Eigen/Geometry>
+
 #include <GL/gl.h>
+
+Eigen::Matrix4f Level_element_ui_draw_visitor::panel_transform(float extent_y)
+{
+    using namespace element_panel;
+    Eigen::Affine3f transform = Eigen::Affine3f::Identity();
+    transform.translate(Eigen::Vector3f(0.f, -extent_y / 2.f - 0.01f, centre_z));
+    transform.scale(Eigen::Vector3f(half_width, 1.f, half_height));
+    transform.rotate(Eigen::AngleAxisf(float(EIGEN_PI) / 2.f, Eigen::Vector3f::UnitX()));
+    return transform.matrix();
+}
 
 void Level_element_ui_draw_visitor::init(QGLContext const* /*context*/, QSize const& /*size*/)
 {
@@ -31,8 +44,6 @@ void Level_element_ui_draw_visitor::visit(Tractor_barrier& element)
     draw_panel(element, element.get_extent().y(), _tractor_panel_texture.get());
 }
 
-// Upright in the element's x-z plane, just in front of its near face and below
-// its centre.
 void Level_element_ui_draw_visitor::draw_panel(Level_element const& element, float extent_y, GLuint texture)
 {
     if (!(element.get_user_editable() & Level_element::Property)) return;
@@ -41,9 +52,7 @@ void Level_element_ui_draw_visitor::draw_panel(Level_element const& element, flo
     glPushMatrix();
     glTranslatef(position.x(), position.y(), position.z());
     glMultMatrixf(element.get_transform().data());
-    glTranslatef(0.f, -extent_y / 2.f - 0.01f, -5.f);
-    glScalef(8.24f, 1.f, 3.47f);
-    glRotatef(90.f, 1.f, 0.f, 0.f);
+    glMultMatrixf(panel_transform(extent_y).data());
     glBindTexture(GL_TEXTURE_2D, texture);
     glColor4f(1.f, 1.f, 1.f, 1.f);
     draw_fullscreen_quad();

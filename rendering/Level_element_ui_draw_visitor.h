@@ -7,6 +7,8 @@
 
 #include <QSize>
 
+#include <Eigen/Core>
+
 class Level_element;
 class QGLContext;
 
@@ -16,6 +18,11 @@ class QGLContext;
 class Level_element_ui_draw_visitor : public Level_element_visitor
 {
 public:
+    // Maps the panel's textured quad (-1..1 in x and y) into the frame of an
+    // element whose extent in y is `extent_y`: upright in the element's x-z
+    // plane, just in front of its near face and below its centre.
+    static Eigen::Matrix4f panel_transform(float extent_y);
+
     // Loads (or, called again, replaces and frees) the three panel textures.
     void init(QGLContext const* context, QSize const& size);
 

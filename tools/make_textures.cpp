@@ -1,6 +1,7 @@
 // Paints the game's generated textures into a data directory:
 // make_textures <path to data>. The output is committed.
 #include "tools/textures/Editor_textures.h"
+#include "tools/textures/Panel_textures.h"
 #include "tools/textures/Toolbar_textures.h"
 #include "tools/textures/Widget_textures.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     QDir data(argv[1]);
     data.mkpath("textures");
     if (!paint_scene_textures(data, station_interior())) return 1;
+    if (!write_panel_textures(data)) return 1;
     if (!station_interior().save(data.filePath("textures/iss_interior_1.png"))) return 1;
     if (!write_widget_textures(data)) return 1;
     if (!write_toolbar_textures(data)) return 1;

@@ -1,6 +1,7 @@
 #ifndef WIDGETS_DRAGGABLE_H
 #define WIDGETS_DRAGGABLE_H
 
+#include "rendering/Element_panel_geometry.h"
 #include "simulation/Level_element.h"
 #include "simulation/Level_element_visitor.h"
 #include "widgets/Constraint.h"
@@ -84,8 +85,9 @@ protected:
     bool _updating = false;
     Level_element* _level_element = nullptr;
     bool _draggable = true;
-    // Half the length of a parameter handle's track.
-    float _handle_range = 3.9f;
+    // Half the length of a parameter handle's track: an element's knobs run
+    // along the scales painted on its panel.
+    float _handle_range = element_panel::track_half_range;
     bool _visible = true;
     std::string _tooltip;
     std::function<void(Draggable*)> _click_callback;

@@ -1,5 +1,6 @@
 #include "widgets/Draggable_box.h"
 
+#include "rendering/Element_panel_geometry.h"
 #include "widgets/Parameter_track.h"
 
 #include <Eigen/Geometry>
@@ -30,7 +31,7 @@ void Draggable_box::init_handles()
     {
         if (!parameter || !is_ranged<float>(*parameter)) continue;
         float const y = -_half_extents.y();
-        float const z = -3.6f - 3.f * float(index++);
+        float const z = element_panel::row_z(index++);
         Draggable_point& handle = _parameter_handles[name];
         handle.set_parent(this);
         handle.set_position(Eigen::Vector3f(track_position(*parameter, _handle_range), y, z));

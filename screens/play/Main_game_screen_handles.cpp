@@ -2,6 +2,7 @@
 
 #include "app/My_viewer.h"
 #include "gl/GL_utilities.h"
+#include "rendering/Element_panel_geometry.h"
 #include "simulation/Core.h"
 #include "widgets/Draggable_box.h"
 #include "widgets/Draggable_button.h"
@@ -193,7 +194,8 @@ void Main_game_screen::draw_overlay()
         if (shown(Draggable_box::Disc_handle)) icon(Settings_icon, box.get_disc().get_position() - nudge, 1.5f, 0.8f);
         if (shown(Level_element::Property))
             for (auto const& entry : box.get_parameter_handles())
-                icon(Slider_icon, entry.second.get_position() - Eigen::Vector3f(0.01f, 0.03f, 0.01f), 0.9f, 1.f);
+                icon(Slider_icon, entry.second.get_position() - Eigen::Vector3f(0.01f, 0.03f, 0.01f),
+                     element_panel::knob_half_size, 1.f);
         glPopMatrix();
     }
     glColor4f(1.f, 1.f, 1.f, 1.f);

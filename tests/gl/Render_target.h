@@ -11,20 +11,21 @@
 class Render_target
 {
 public:
-    Render_target(QOpenGLFunctions_3_3_Compatibility& f, int size) : _f(f), _size(size)
+    Render_target(QOpenGLFunctions_3_3_Compatibility& f, int size) : Render_target(f, size, size) {}
+    Render_target(QOpenGLFunctions_3_3_Compatibility& f, int width, int height) : _f(f), _width(width), _height(height)
     {
         _f.glGenTextures(1, &_texture);
         _f.glBindTexture(GL_TEXTURE_2D, _texture);
-        _f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        _f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         _f.glBindTexture(GL_TEXTURE_2D, 0);
         _f.glGenRenderbuffers(1, &_depth);
         _f.glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-        _f.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+        _f.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         _f.glGenFramebuffers(1, &_framebuffer);
         _f.glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
         _f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
         _f.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-        _f.glViewport(0, 0, size, size);
+        _f.glViewport(0, 0, width, height);
         _f.glClearColor(0.f, 0.f, 0.f, 1.f);
         _f.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -38,7 +39,8 @@ public:
     }
 
     bool complete() const { return _f.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
-    int size() const { return _size; }
+    int width() const { return _width; }
+    int height() const { return _height; }
 
     // Pixel (x, y) from the bottom-left as r, g, b, a bytes.
     std::array<unsigned char, 4> pixel(int x, int y) const
@@ -52,8 +54,8 @@ public:
     std::vector<unsigned char> pixels() const
     {
         _f.glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-        std::vector<unsigned char> all(size_t(_size) * _size * 4);
-        _f.glReadPixels(0, 0, _size, _size, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+        std::vector<unsigned char> all(size_t(_width) * _height * 4);
+        _f.glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
         return all;
     }
 
@@ -70,7 +72,8 @@ public:
 
 private:
     QOpenGLFunctions_3_3_Compatibility& _f;
-    int _size;
+    int _width;
+    int _height;
     GLuint _texture = 0;
     GLuint _depth = 0;
     GLuint _framebuffer = 0;

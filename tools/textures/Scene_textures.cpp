@@ -1,10 +1,8 @@
 #include "Scene_textures.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -222,150 +220,6 @@ QImage particle()
     return image;
 }
 
-// The panels lie under an element's parameter handles: a dark glass plate
-// whose left end says what the element does and whose right part carries a
-// scale from one end of the setting to the other.
-int const panel_width = 824;
-int const panel_height = 347;
-
-struct Panel_style
-{
-    QColor accent;
-    QString title;
-    QColor low;
-    QColor high;
-    QString low_mark;
-    QString high_mark;
-};
-
-QImage panel(Panel_style const& style, std::function<void(QPainter&, QRectF const&)> const& draw_icon)
-{
-    QImage image(panel_width, panel_height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    QRectF const plate = QRectF(image.rect()).adjusted(6, 6, -6, -6);
-    QLinearGradient glass(plate.topLeft(), plate.bottomLeft());
-    glass.setColorAt(0.0, QColor(34, 44, 62, 215));
-    glass.setColorAt(1.0, QColor(12, 16, 26, 200));
-    painter.setBrush(glass);
-    painter.setPen(QPen(style.accent, 5));
-    painter.drawRoundedRect(plate, 34, 34);
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(plate.adjusted(9, 9, -9, -9), 26, 26);
-
-    QRectF const icon(38, 48, 200, 200);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(style.accent.red(), style.accent.green(), style.accent.blue(), 45));
-    painter.drawEllipse(icon.adjusted(-10, -10, 10, 10));
-    draw_icon(painter, icon);
-
-    QFont title("Sans");
-    title.setBold(true);
-    title.setPixelSize(46);
-    // Long titles shrink to fit under the icon.
-    while (QFontMetrics(title).horizontalAdvance(style.title) > 210) title.setPixelSize(title.pixelSize() - 2);
-    painter.setFont(title);
-    painter.setPen(QColor(235, 240, 250));
-    painter.drawText(QRectF(20, 262, 236, 64), Qt::AlignCenter, style.title);
-
-    // The scale: a bar from low to high with its two end marks.
-    QRectF const bar(300, 150, 470, 44);
-    QLinearGradient range(bar.topLeft(), bar.topRight());
-    range.setColorAt(0.0, style.low);
-    range.setColorAt(1.0, style.high);
-    painter.setPen(QPen(QColor(255, 255, 255, 90), 3));
-    painter.setBrush(range);
-    painter.drawRoundedRect(bar, 22, 22);
-    painter.setPen(QPen(QColor(255, 255, 255, 120), 3));
-    for (int tick = 0; tick <= 10; ++tick)
-    {
-        double const x = bar.left() + 22 + (bar.width() - 44) * tick / 10.0;
-        double const length = tick % 5 == 0 ? 26 : 14;
-        painter.drawLine(QPointF(x, bar.bottom() + 10), QPointF(x, bar.bottom() + 10 + length));
-    }
-    QFont marks("Sans");
-    marks.setBold(true);
-    marks.setPixelSize(56);
-    painter.setFont(marks);
-    painter.setPen(style.low.lighter(130));
-    painter.drawText(QRectF(bar.left(), 40, 160, 90), Qt::AlignLeft | Qt::AlignVCenter, style.low_mark);
-    painter.setPen(style.high.lighter(130));
-    painter.drawText(QRectF(bar.right() - 160, 40, 160, 90), Qt::AlignRight | Qt::AlignVCenter, style.high_mark);
-    return image;
-}
-
-void draw_thermometer(QPainter& painter, QRectF const& box)
-{
-    QPointF const bulb(box.center().x(), box.bottom() - 42);
-    QRectF const tube(box.center().x() - 20, box.top() + 14, 40, box.height() - 70);
-    painter.setPen(QPen(QColor(240, 240, 250), 8));
-    painter.setBrush(QColor(30, 36, 50));
-    painter.drawRoundedRect(tube, 20, 20);
-    painter.drawEllipse(bulb, 38, 38);
-    QLinearGradient mercury(tube.bottomLeft(), tube.topLeft());
-    mercury.setColorAt(0.0, QColor(255, 60, 30));
-    mercury.setColorAt(1.0, QColor(80, 120, 255));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(mercury);
-    painter.drawRoundedRect(tube.adjusted(10, 40, -10, 10), 10, 10);
-    painter.setBrush(QColor(255, 70, 35));
-    painter.drawEllipse(bulb, 27, 27);
-    // Waves of heat beside the tube.
-    painter.setPen(QPen(QColor(255, 140, 60), 7, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    for (int side : {-1, 1})
-    {
-        QPainterPath wave;
-        double const x = box.center().x() + side * 68;
-        wave.moveTo(x, box.top() + 40);
-        for (int i = 1; i <= 4; ++i)
-            wave.quadTo(x + side * 14 * ((i % 2) ? 1 : -1), box.top() + 40 + i * 22 - 11, x, box.top() + 40 + i * 22);
-        painter.drawPath(wave);
-    }
-}
-
-void draw_tractor(QPainter& painter, QRectF const& box)
-{
-    QPointF const centre = box.center();
-    // A wheel with spokes, driving a stream of chevrons to the right.
-    QPointF const hub = centre + QPointF(-38, 0);
-    painter.setPen(QPen(QColor(240, 240, 250), 9));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(hub, 46, 46);
-    for (int spoke = 0; spoke < 6; ++spoke)
-    {
-        double const angle = spoke * pi / 3.0 + pi / 6.0;
-        painter.drawLine(hub, hub + QPointF(46 * std::cos(angle), 46 * std::sin(angle)));
-    }
-    painter.setPen(QPen(QColor(255, 120, 40), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (int i = 0; i < 3; ++i)
-    {
-        double const x = centre.x() + 36 + i * 26;
-        QPolygonF chevron;
-        chevron << QPointF(x - 12, centre.y() - 30) << QPointF(x + 10, centre.y()) << QPointF(x - 12, centre.y() + 30);
-        painter.drawPolyline(chevron);
-    }
-}
-
-void draw_charges(QPainter& painter, QRectF const& box)
-{
-    QPointF const positive(box.center().x() - 40, box.center().y() - 30);
-    QPointF const negative(box.center().x() + 42, box.center().y() + 34);
-    painter.setPen(QPen(QColor(240, 240, 250), 7));
-    painter.setBrush(QColor(204, 77, 204));
-    painter.drawEllipse(positive, 52, 52);
-    painter.setBrush(QColor(128, 204, 77));
-    painter.drawEllipse(negative, 46, 46);
-    painter.setPen(QPen(QColor(255, 255, 255), 12, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(positive + QPointF(-24, 0), positive + QPointF(24, 0));
-    painter.drawLine(positive + QPointF(0, -24), positive + QPointF(0, 24));
-    painter.drawLine(negative + QPointF(-22, 0), negative + QPointF(22, 0));
-}
-
 bool save(QImage const& image, QDir const& data, QString const& name)
 {
     QString const path = data.filePath("textures/" + name);
@@ -380,17 +234,10 @@ bool paint_scene_textures(QDir const& data, QImage const& station_interior)
 {
     data.mkpath("textures");
 
-    Panel_style const heat{QColor(255, 110, 60), "HEAT", QColor(60, 110, 255), QColor(255, 60, 30), "−", "+"};
-    Panel_style const tractor{QColor(255, 150, 50), "TRACTOR", QColor(90, 90, 110), QColor(255, 140, 40), "‹", "›"};
-    Panel_style const charge{QColor(204, 77, 204), "CHARGE", QColor(128, 204, 77), QColor(204, 77, 204), "−", "+"};
-
     bool written = true;
     written &= save(ice(), data, "ice_texture.png");
     written &= save(blurred(station_interior), data, "iss_interior_1_blurred.png");
     written &= save(background_grid(), data, "background_grid.png");
-    written &= save(panel(heat, draw_thermometer), data, "brownian_panel.png");
-    written &= save(panel(tractor, draw_tractor), data, "tractor_panel.png");
-    written &= save(panel(charge, draw_charges), data, "panel_charged_barrier.png");
     written &= save(molecule_releaser(), data, "molecule_releaser.png");
     written &= save(particle(), data, "particle.png");
     return written;

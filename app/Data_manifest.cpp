@@ -91,15 +91,42 @@ QStringList required_data_files(QStringList const& level_names)
     return files;
 }
 
-QStringList missing_data_files(QStringList const& level_names)
+Unusable_data_files unusable_data_files(QStringList const& files)
 {
-    QStringList missing;
-    for (QString const& file : required_data_files(level_names))
+    Unusable_data_files unusable;
+    QStringList const directories = Data_config::instance()->data_paths();
+    for (QString const& file : files)
     {
-        bool found = false;
-        for (QString const& directory : Data_config::instance()->data_paths())
-            found = found || QFileInfo(directory + "/" + file).isFile();
-        if (!found) missing.append(file);
+        bool regular = false, present = false;
+        for (QString const& directory : directories)
+        {
+            QFileInfo const found(directory + "/" + file);
+            regular = regular || found.isFile();
+            // A dangling link is as good as missing.
+            present = present || found.exists();
+        }
+        if (regular) continue;
+        (present ? unusable.not_regular : unusable.missing).append(file);
     }
-    return missing;
+    return unusable;
+}
+
+QString unusable_data_files_text(Unusable_data_files const& files)
+{
+    QStringList lines;
+    auto const tell = [&lines](QStringList const& named, char const* one, char const* several) {
+        if (!named.isEmpty()) lines.append(QString(named.size() == 1 ? one : several) + named.join(", "));
+    };
+    tell(files.missing, "A data file the game needs is missing: ", "Data files the game needs are missing: ");
+    tell(files.not_regular,
+         "A data file the game needs is not a regular file: ", "Data files the game needs are not regular files: ");
+    return lines.join("\n");
+}
+
+QString data_file_not_found_text(QString const& file)
+{
+    Unusable_data_files unusable = unusable_data_files({file});
+    // Back in its place by now, it was still missing when it was looked for.
+    if (unusable.empty()) unusable.missing = QStringList{file};
+    return unusable_data_files_text(unusable);
 }

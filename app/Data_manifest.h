@@ -9,7 +9,23 @@
 // would fail over it without a word.
 QStringList required_data_files(QStringList const& level_names);
 
-// Those of them that no data directory holds as a regular file, in order.
-QStringList missing_data_files(QStringList const& level_names);
+// The files of a list (relative to a data directory) that no data directory
+// holds as a regular file, in order: those that none holds at all, and those
+// that stand there as something else (a directory, a pipe, a device).
+struct Unusable_data_files
+{
+    QStringList missing;
+    QStringList not_regular;
+
+    bool empty() const { return missing.isEmpty() && not_regular.isEmpty(); }
+};
+Unusable_data_files unusable_data_files(QStringList const& files);
+
+// What the player is told of them, a line for each kind: "A data file the game
+// needs is missing: …" and "… is not a regular file: …", or the plural.
+QString unusable_data_files_text(Unusable_data_files const& files);
+
+// The same for one file a data directory lookup did not find as a file.
+QString data_file_not_found_text(QString const& file);
 
 #endif

@@ -54,9 +54,8 @@ int main(int argc, char** argv)
     try
     {
         Core core(unstable_options);
-        QStringList const missing = missing_data_files(core.get_level_names());
-        if (!missing.isEmpty())
-            return report_start_failure("A data file the game needs is missing: " + missing.join(", "));
+        Unusable_data_files const unusable = unusable_data_files(required_data_files(core.get_level_names()));
+        if (!unusable.empty()) return report_start_failure(unusable_data_files_text(unusable));
         QGLFormat format;
         format.setSwapInterval(1);
         // Lives as long as the process: the screens and Qt still reach it while
@@ -72,8 +71,7 @@ int main(int argc, char** argv)
     catch (Missing_data_file const& error)
     {
         viewer = nullptr;
-        return report_start_failure("A data file the game needs is missing: " +
-                                    QString::fromStdString(error.get_file()));
+        return report_start_failure(data_file_not_found_text(QString::fromStdString(error.get_file())));
     }
     catch (std::exception const& error)
     {

@@ -87,11 +87,12 @@ void Dialogs::critical(QString const& title, QString const& text, QWidget* paren
     QMessageBox::critical(parent, title, text, QMessageBox::Ok);
 }
 
-void Dialogs::warning_once(QString const& key, QString const& title, QString const& text, QWidget* parent)
+bool Dialogs::warning_once(QString const& key, QString const& title, QString const& text, QWidget* parent)
 {
-    if (_told.contains(key)) return;
+    if (_told.contains(key)) return false;
     _told.insert(key);
     warning(title, text, parent);
+    return true;
 }
 
 bool Dialogs::ask_yes_no(QString const& title, QString const& text, QWidget* parent)

@@ -23,8 +23,8 @@ public:
     virtual void warning(QString const& title, QString const& text, QWidget* parent = nullptr);
     virtual void critical(QString const& title, QString const& text, QWidget* parent = nullptr);
     // A warning told once while this instance lives (a run of the game): a
-    // second call under the same key says nothing.
-    void warning_once(QString const& key, QString const& title, QString const& text, QWidget* parent = nullptr);
+    // second call under the same key says nothing. True when it was told now.
+    bool warning_once(QString const& key, QString const& title, QString const& text, QWidget* parent = nullptr);
 
     // A warning box with Yes and No; true on Yes.
     virtual bool ask_yes_no(QString const& title, QString const& text, QWidget* parent = nullptr);

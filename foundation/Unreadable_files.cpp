@@ -66,6 +66,13 @@ QString shown(std::string const& path)
     return QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath();
 }
 
+// "Your simulation settings file /…/simulation_settings.data": the file is the
+// subject of every notice, so that the verb agrees whatever the file holds.
+QString the_file(QString const& what, std::string const& path)
+{
+    return what + " file " + shown(path);
+}
+
 // The sandbox reads the settings each time it opens: the player hears once.
 void protect(std::string const& path, QString const& notice)
 {
@@ -81,9 +88,9 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     if (is_newer_version(why))
     {
         std::cout << "keep_unreadable_file " << path << " is of a newer version: it is left as it is" << std::endl;
-        protect(path, what + " in " + shown(path) +
-                          " was written by a newer version of the game. This version runs on its defaults and "
-                          "saves nothing over that file.");
+        protect(path, the_file(what, path) +
+                          " was written by a newer version of the game. This version starts without it and saves "
+                          "nothing over it.");
         return;
     }
     // Moved rather than copied: a full disk cannot stop it, and the fresh file
@@ -92,13 +99,13 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     if (std::rename(path.c_str(), kept.c_str()) != 0)
     {
         std::cout << "keep_unreadable_file " << path << " could not be moved aside: it is left as it is" << std::endl;
-        protect(path, what + " in " + shown(path) + " could not be read (" + reason +
-                          ") and could not be kept aside, so the game saves nothing over it.");
+        protect(path, the_file(what, path) + " could not be read (" + reason +
+                          ") and could not be moved aside, so the game starts without it and saves nothing over it.");
         return;
     }
     std::cout << "keep_unreadable_file " << path << " kept as " << kept << std::endl;
     protected_files().erase(path);
-    pending_notices().append(what + " in " + shown(path) + " could not be read (" + reason +
+    pending_notices().append(the_file(what, path) + " could not be read (" + reason +
                              "), so the game starts without it. The old file is kept as " + shown(kept) + ".");
 }
 

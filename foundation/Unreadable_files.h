@@ -15,8 +15,9 @@ class QWidget;
 // its place, and a file of a newer version of the game stays as it is, with
 // every save over it refused for the rest of the run.
 
-// Called by a loader that falls back after `why`; `what` names the file for the
-// player ("Your progress").
+// Called by a loader that falls back after `why`; `what` says whose file it is
+// and what it holds ("Your progress"), as the player is told of "Your progress
+// file …".
 void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why);
 
 // False when the file must stay as it is; `reason` then says why.

@@ -1,5 +1,6 @@
 #include "widgets/Widget_painting.h"
 
+#include "widgets/Axis_numbers.h"
 #include "widgets/Draggable_statistics.h"
 
 #include <QFontMetricsF>
@@ -79,13 +80,6 @@ QImage paint_wrapped_text(int width, int height, int pixel_size, QString const& 
         crop = covered.adjusted(-2, -2, 4, 4).intersected(image.rect());
     }
     return crop.isEmpty() ? transparent_image(1, 1) : image.copy(crop);
-}
-
-QString axis_number(float value, int format)
-{
-    if (format == Draggable_statistics::Plain_number) return QString("%1").arg(double(value), 0, 'f', 0);
-    if (format == Draggable_statistics::Percentage) return QString("%1%").arg(double(value) * 100.0, 0, 'f', 0);
-    return QString();
 }
 
 // Green while within the time limit, turning orange as the score decays after it.
@@ -191,11 +185,9 @@ QImage paint_statistics(QSize const& viewport, Draggable_statistics const& plot,
     number_font.setPixelSize(std::max(int(h * 0.06), 1));
     painter.setFont(number_font);
     int const number_flags = Qt::AlignRight | Qt::AlignVCenter;
-    int const format = plot.get_value_format();
-    painter.drawText(QRect(0, int(0.8 * h), int(0.1 * w), int(0.1 * h)), number_flags,
-                     axis_number(plot.get_min_value(), format));
-    painter.drawText(QRect(0, int(0.2 * h), int(0.1 * w), int(0.1 * h)), number_flags,
-                     axis_number(plot.get_max_value(), format));
+    auto const [bottom, top] = axis_texts(plot.get_min_value(), plot.get_max_value(), plot.get_value_format());
+    painter.drawText(QRect(0, int(0.8 * h), int(0.1 * w), int(0.1 * h)), number_flags, bottom);
+    painter.drawText(QRect(0, int(0.2 * h), int(0.1 * w), int(0.1 * h)), number_flags, top);
     painter.drawText(QRect(int(0.8 * w), int(0.85 * h), int(0.1 * w), int(0.1 * h)), number_flags,
                      QString("%1 s").arg(double(duration), 0, 'f', 0));
 

@@ -6,6 +6,7 @@
 #include "simulation/Brownian_box.h"
 #include "simulation/Charged_barrier.h"
 #include "simulation/Core.h"
+#include "simulation/Level_limits.h"
 #include "simulation/Molecule_factory.h"
 #include "simulation/Molecule_releaser.h"
 #include "simulation/Plane_barrier.h"
@@ -44,6 +45,14 @@ struct Built
 template <class Kind> Built built(Kind* element)
 {
     return {element, [element](Level_data& level) { level.add_element(element); }};
+}
+
+// "only 365 of the 1000 molecules were placed"
+std::string what_was_placed(int placed, int asked)
+{
+    if (placed == 0) return "no molecule was placed";
+    return "only " + std::to_string(placed) + " of the " + std::to_string(asked) + " molecules " +
+           (placed == 1 ? "was" : "were") + " placed";
 }
 
 } // namespace
@@ -126,7 +135,12 @@ bool add_level_element(Core& core, Eigen::Vector3f const& position, std::string 
 
 std::string atom_limit_notice(int placed, int asked)
 {
-    if (placed == 0) return "The field already holds as many atoms as the game can simulate: no molecule was placed.";
-    return "The field holds as many atoms as the game can simulate: only " + std::to_string(placed) + " of the " +
-           std::to_string(asked) + " molecules were placed.";
+    return std::string("The field ") + (placed == 0 ? "already " : "") +
+           "holds as many atoms as the game can simulate (" + std::to_string(level_atom_limit) +
+           "): " + what_was_placed(placed, asked) + ".";
+}
+
+std::string atom_limit_line(int placed, int asked)
+{
+    return "Atom limit reached: " + what_was_placed(placed, asked) + ".";
 }

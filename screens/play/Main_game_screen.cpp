@@ -188,6 +188,7 @@ void Main_game_screen::resize(QSize const& size)
 void Main_game_screen::fit_widgets_to_window()
 {
     repaint_hud();
+    paint_notice();
     fit_toolbar_to_window();
 }
 
@@ -198,6 +199,7 @@ void Main_game_screen::update(float dt)
     for (auto const& animation : _animations) animation->update(now, dt);
     forget_finished_popups(now);
     update_hud();
+    update_notice(dt);
 }
 
 void Main_game_screen::process_events()

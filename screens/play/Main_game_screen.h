@@ -7,6 +7,7 @@
 #include "gl/Texture_handle.h"
 #include "screens/play/Handle_rules.h"
 #include "screens/play/Hud_rules.h"
+#include "screens/play/Notice_line.h"
 #include "simulation/Atomic_force_types.h"
 #include "simulation/Element_watch.h"
 #include "simulation/Level_state.h"
@@ -133,6 +134,10 @@ public:
     Draggable_label* get_energy_label() const { return _energy_label.get(); }
     Draggable_label* get_energy_bonus_label() const { return _energy_bonus_label.get(); }
     Draggable_label* get_time_label() const { return _time_label.get(); }
+    // The line over the field that tells of a click's outcome; null when none shows.
+    Draggable_label* get_notice_label() const { return _notice_label.get(); }
+    // Shows the text as that line for a few seconds, in place of the one showing.
+    void show_notice(std::string const& text);
     // The handle box of an element, or null. A box whose element is gone
     // stands for nothing until the handles are rebuilt.
     Draggable_box* get_handle_box(Level_element const* element) const;
@@ -197,6 +202,12 @@ protected:
     bool still_picture_holds() const;
     void queue_tutorial_events();
     void add_energy_bonus_popup(int fall);
+    // The notice line painted for the window's size, centred near its foot.
+    void paint_notice();
+    void update_notice(float dt);
+    // A box the first time a run, then a line at every click, so that no
+    // placement the limit cut short passes unsaid and none needs a box closed.
+    void tell_atom_limit(int placed, int asked);
     // The fall pop-ups go once their animations are over.
     void forget_finished_popups(float now);
 
@@ -262,6 +273,8 @@ protected:
     std::vector<std::shared_ptr<Draggable_event>> _animations;
     std::vector<std::shared_ptr<Draggable_label>> _popups;
     Energy_bonus_tracker _energy_bonus;
+    Notice_line _notice;
+    std::shared_ptr<Draggable_label> _notice_label;
 
     // By path under the data paths.
     std::unordered_map<std::string, QImage> _button_images;

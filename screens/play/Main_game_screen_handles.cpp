@@ -225,15 +225,18 @@ void Main_game_screen::draw_overlay()
     _drop_shadow_program->setUniformValue("texture", 0);
     _drop_shadow_program->setUniformValue("blur_size", 5.f);
     _drop_shadow_program->setUniformValue("offset", 0.01f);
+    auto const draw_shadowed = [&](Draggable_label const& label) {
+        _drop_shadow_program->setUniformValue("overall_alpha", label.get_alpha());
+        _drop_shadow_program->setUniformValue(
+            "tex_size", QVector2D(viewport.width() * label.get_size().x(), viewport.height() * label.get_size().y()));
+        viewer->draw_label(label);
+    };
     for (auto const& shadowed : _shadowed_labels)
     {
         auto* label = dynamic_cast<Draggable_label*>(shadowed.get());
-        if (!label || !label->is_visible()) continue;
-        _drop_shadow_program->setUniformValue("overall_alpha", label->get_alpha());
-        _drop_shadow_program->setUniformValue(
-            "tex_size", QVector2D(viewport.width() * label->get_size().x(), viewport.height() * label->get_size().y()));
-        viewer->draw_label(*label);
+        if (label && label->is_visible()) draw_shadowed(*label);
     }
+    if (_notice_label) draw_shadowed(*_notice_label);
     _drop_shadow_program->release();
     viewer->end_2d_drawing();
     glEnable(GL_DEPTH_TEST);

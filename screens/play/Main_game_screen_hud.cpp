@@ -18,6 +18,8 @@ float const captions_end = 0.7f;
 float const values_begin = 0.71f;
 float const time_begins = 0.4f;
 int const popup_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+float const notice_width_fraction = 0.8f;
+float const notice_centre_y = 0.2f;
 
 std::shared_ptr<Draggable_label> make_label(std::string const& text)
 {
@@ -175,4 +177,30 @@ void Main_game_screen::forget_finished_popups(float now)
                                _shadowed_labels.end());
         popup = _popups.erase(popup);
     }
+}
+
+void Main_game_screen::show_notice(std::string const& text)
+{
+    _notice.show(text);
+    paint_notice();
+}
+
+void Main_game_screen::paint_notice()
+{
+    if (!_notice.is_showing()) return;
+    if (!_notice_label) _notice_label = make_label("");
+    _notice_label->set_text(_notice.get_text());
+    _ui_renderer->generate_flowing_text_label(*_notice_label, notice_width_fraction);
+    // Under the field, clear of the editor's palette at the top.
+    _notice_label->set_position(Eigen::Vector3f(0.5f, notice_centre_y, 0.f));
+    _notice_label->set_alpha(_notice.get_alpha());
+}
+
+void Main_game_screen::update_notice(float dt)
+{
+    _notice.update(dt);
+    if (!_notice.is_showing())
+        _notice_label.reset();
+    else if (_notice_label)
+        _notice_label->set_alpha(_notice.get_alpha());
 }

@@ -171,9 +171,14 @@ void Main_game_screen::add_element(Eigen::Vector3f const& position, std::string 
     rebuild_element_handles();
     rebuild_pickables();
     int const placed = int(core->get_level_data()._molecules.size() - molecules_before);
-    if (molecule_exists(name) && placed < count)
-        Dialogs::instance().warning_once("atom limit", "Atom Limit",
-                                         QString::fromStdString(atom_limit_notice(placed, count)), viewer);
+    if (molecule_exists(name) && placed < count) tell_atom_limit(placed, count);
+}
+
+void Main_game_screen::tell_atom_limit(int placed, int asked)
+{
+    bool const boxed = Dialogs::instance().warning_once(
+        "atom limit", "Atom Limit", QString::fromStdString(atom_limit_notice(placed, asked)), viewer);
+    if (!boxed) show_notice(atom_limit_line(placed, asked));
 }
 
 void Main_game_screen::delete_selected_element()

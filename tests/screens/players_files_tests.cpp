@@ -133,9 +133,10 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     EXPECT_FLOAT_EQ(1000.f, z_far.get_value<float>());
     ASSERT_EQ(1u, boxes("Unreadable File").size());
     EXPECT_THAT(boxes("Unreadable File")[0].text.toStdString(),
-                HasSubstr("Your viewer settings in " +
+                HasSubstr("Your viewer settings file " +
                           QDir(working_directory).absoluteFilePath("boost_parameters_").toStdString() +
-                          " was written by a newer version of the game"));
+                          " was written by a newer version of the game. This version starts without it and saves "
+                          "nothing over it."));
 
     // Saved on request, refused without another word.
     dialogs.answers = {true};
@@ -167,7 +168,7 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     std::vector<Scripted_dialogs::Call> const told = boxes("Unreadable File");
     ASSERT_EQ(2u, told.size()) << "the viewer's file at the start, the settings at the first opening";
     EXPECT_THAT(told[1].text.toStdString(),
-                HasSubstr("Your simulation settings in " + settings + " was written by a newer version of the game"));
+                HasSubstr("Your simulation settings file " + settings + " was written by a newer version of the game"));
     EXPECT_TRUE(boxes("Could Not Save").empty());
 }
 

@@ -153,13 +153,17 @@ TEST_F(Game_process, starts_with_a_fresh_log_and_the_menu_over_the_hidden_play_s
     EXPECT_EQ(0, game.exitCode()) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
 }
 
-TEST_F(Game_process, missing_data_files_are_all_named_before_the_window_opens_and_the_game_ends_with_a_failure)
+TEST_F(Game_process, unusable_data_files_are_all_named_before_the_window_opens_and_the_game_ends_with_a_failure)
 {
     ASSERT_TRUE(QFile::remove(app + "/data/shaders/blur_1D.frag"));
-    ASSERT_TRUE(QFile::remove(app + "/data/levels/Level 3.data"));
+    ASSERT_TRUE(QFile::remove(app + "/data/levels/Level 2.data"));
+    QString const pipe = app + "/data/levels/Level 3.data";
+    ASSERT_TRUE(QFile::remove(pipe));
+    ASSERT_EQ(0, ::mkfifo(pipe.toLocal8Bit().constData(), 0644));
     start();
 
-    std::string const named = "A data file the game needs is missing: shaders/blur_1D.frag, levels/Level 3.data";
+    std::string const named = "Data files the game needs are missing: shaders/blur_1D.frag, levels/Level 2.data\n"
+                              "A data file the game needs is not a regular file: levels/Level 3.data";
     ASSERT_TRUE(wait_for([&] { return printed(named) && windows().size() == 1; })) << output;
     close_window(windows().front().id); // the message box
     ASSERT_TRUE(game.waitForFinished(15000)) << output;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,9 @@
 
 #include <sys/resource.h>
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace
 {
@@ -34,6 +37,12 @@ std::string replaced(std::string text, std::string const& from, std::string cons
     EXPECT_NE(std::string::npos, at) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// As the player is told of a file.
+std::string absolute(std::string const& path)
+{
+    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
 // Progress of five levels reached and one run of the first.
@@ -96,8 +105,10 @@ TEST_F(Players_file_test, progress_of_a_newer_version_is_never_saved_over_and_th
 
         QStringList const notices = take_unreadable_file_notices();
         ASSERT_EQ(1, notices.size());
-        EXPECT_THAT(notices[0].toStdString(), HasSubstr("newer version of the game"));
-        EXPECT_THAT(notices[0].toStdString(), HasSubstr("saves nothing over that file"));
+        EXPECT_EQ("Your progress file " + absolute(run_progress) +
+                      " was written by a newer version of the game. This version starts without it and saves "
+                      "nothing over it.",
+                  notices[0].toStdString());
     }
 }
 
@@ -116,8 +127,10 @@ TEST_F(Players_file_test, damaged_progress_is_kept_beside_before_a_save_replaces
     EXPECT_EQ("kept by an earlier run", read_text(progress + ".unreadable-1"));
     QStringList notices = take_unreadable_file_notices();
     ASSERT_EQ(1, notices.size());
-    EXPECT_THAT(notices[0].toStdString(), HasSubstr("Your progress"));
-    EXPECT_THAT(notices[0].toStdString(), HasSubstr("progress.data.unreadable-2"));
+    EXPECT_THAT(notices[0].toStdString(),
+                StartsWith("Your progress file " + absolute(progress) + " could not be read ("));
+    EXPECT_THAT(notices[0].toStdString(),
+                EndsWith("), so the game starts without it. The old file is kept as " + absolute(kept) + "."));
 
     core->progress.last_level = 2;
     {
@@ -164,8 +177,8 @@ TEST_F(Players_file_test, settings_of_a_newer_version_are_told_of_once_run_on_th
         EXPECT_EQ(newer, read_text(own_settings));
         QStringList const notices = take_unreadable_file_notices();
         ASSERT_EQ(1, notices.size()) << "told once";
-        EXPECT_THAT(notices[0].toStdString(), HasSubstr("Your simulation settings"));
-        EXPECT_THAT(notices[0].toStdString(), HasSubstr("newer version of the game"));
+        EXPECT_THAT(notices[0].toStdString(), StartsWith("Your simulation settings file " + absolute(own_settings) +
+                                                         " was written by a newer version of the game."));
         show_failed_save_notices(nullptr);
         EXPECT_TRUE(dialogs.calls.empty()) << "a refused save says nothing more";
     }
@@ -193,7 +206,8 @@ TEST_F(Players_file_test, damaged_simulation_settings_are_kept_beside_and_the_sh
     EXPECT_EQ("<not an archive", read_text(data.path("default_simulation_settings.data")));
     QStringList const notices = take_unreadable_file_notices();
     ASSERT_EQ(1, notices.size());
-    EXPECT_THAT(notices[0].toStdString(), HasSubstr("Your simulation settings"));
+    EXPECT_THAT(notices[0].toStdString(),
+                StartsWith("Your simulation settings file " + absolute(settings) + " could not be read ("));
 }
 
 // Files cannot grow past `bytes` while it lives, as on a full disk.

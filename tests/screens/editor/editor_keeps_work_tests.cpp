@@ -102,31 +102,62 @@ TEST_F(Editor_work_test, a_level_beyond_the_atom_limit_says_once_how_many_molecu
     EXPECT_EQ(3u, dialogs.calls.size()) << "a level within the limit loads without a word";
 }
 
-TEST_F(Editor_work_test, placing_past_the_atom_limit_says_once_how_many_molecules_were_placed)
+TEST_F(Editor_work_test, every_placement_the_atom_limit_cuts_short_is_told_first_in_a_box_then_in_a_line)
 {
     open_sandbox();
     core->set_simulation_state(false);
-    set_molecules_per_click("H2O", 1000);
-    auto const place_waters = [this] {
+    auto const place_waters = [this](int count) {
+        set_molecules_per_click("H2O", count);
         click_palette("H2O");
         Capture_stdout quiet;
         driver->click(middle_pixel(0.f, 0.f));
+        driver->step_frames(20);
     };
-    place_waters();
+    auto const warnings = [this] {
+        std::vector<QString> told;
+        for (Scripted_dialogs::Call const& call : dialogs.calls)
+            if (call.kind == "warning") told.push_back(call.title + ": " + call.text);
+        return told;
+    };
+    auto const line = [this]() -> std::string {
+        Draggable_label const* notice = editor->get_notice_label();
+        return notice ? notice->get_text() : "";
+    };
+
+    place_waters(1000);
     ASSERT_EQ(1000u, level()._molecules.size());
-    ASSERT_EQ(1u, dialogs.calls.size()) << "within the limit, not a word";
+    EXPECT_TRUE(warnings().empty()) << "within the limit, not a word";
+    EXPECT_EQ("", line());
 
     // 4096 atoms hold 1365 waters.
-    place_waters();
+    place_waters(1000);
     EXPECT_EQ(1365u, level()._molecules.size());
-    ASSERT_EQ(2u, dialogs.calls.size());
-    EXPECT_EQ("warning", dialogs.calls[1].kind);
-    EXPECT_EQ("Atom Limit", dialogs.calls[1].title);
-    EXPECT_THAT(dialogs.calls[1].text.toStdString(), HasSubstr("only 365 of the 1000 molecules were placed"));
+    ASSERT_EQ(1u, warnings().size());
+    EXPECT_EQ("Atom Limit: The field holds as many atoms as the game can simulate (4096): only 365 of the 1000 "
+              "molecules were placed.",
+              warnings()[0]);
+    EXPECT_EQ("", line()) << "the box has told it";
 
-    place_waters();
+    place_waters(1000);
     EXPECT_EQ(1365u, level()._molecules.size());
-    EXPECT_EQ(2u, dialogs.calls.size()) << "told once a run";
+    EXPECT_EQ(1u, warnings().size()) << "one box a run";
+    EXPECT_EQ("Atom limit reached: no molecule was placed.", line());
+    EXPECT_FLOAT_EQ(1.f, editor->get_notice_label()->get_alpha());
+    driver->step_frames(250);
+    EXPECT_EQ("", line()) << "gone after a few seconds";
+
+    // Room for 1000 waters and 365 of the next 500.
+    dialogs.choices = {1};
+    click_text("Reset");
+    ASSERT_EQ(0u, level()._molecules.size());
+    place_waters(1000);
+    EXPECT_EQ("", line());
+    place_waters(500);
+    EXPECT_EQ(1365u, level()._molecules.size());
+    EXPECT_EQ("Atom limit reached: only 365 of the 500 molecules were placed.", line());
+    place_waters(1);
+    EXPECT_EQ("Atom limit reached: no molecule was placed.", line()) << "the next click's line in its place";
+    EXPECT_EQ(1u, warnings().size());
 }
 
 TEST_F(Editor_work_test, a_level_edited_by_hand_beyond_what_the_game_holds_is_refused_by_name)

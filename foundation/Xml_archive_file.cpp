@@ -17,6 +17,8 @@ namespace
 
 // Levels full of molecules take a few megabytes.
 qint64 const largest_file = qint64(64) << 20;
+std::string const read_limit =
+    "the " + std::to_string(largest_file) + " bytes (" + std::to_string(largest_file >> 20) + " MB) the game reads";
 
 } // namespace
 
@@ -36,7 +38,8 @@ bool read_file_bytes(std::string const& path, std::string& bytes)
         ::close(handle);
         throw Damaged_archive("not a regular file");
     }
-    if (file.size() > largest_file) throw Damaged_archive("a file of " + std::to_string(file.size()) + " bytes");
+    if (file.size() > largest_file)
+        throw Damaged_archive("a file of " + std::to_string(file.size()) + " bytes, larger than " + read_limit);
     // In steps: a single read of the largest size would allocate all of it for
     // every file, and the file may grow while it is read.
     bytes.clear();
@@ -45,7 +48,8 @@ bool read_file_bytes(std::string const& path, std::string& bytes)
     {
         if (got < 0) throw Damaged_archive("a file that could not be read");
         bytes.append(step.data(), std::size_t(got));
-        if (qint64(bytes.size()) > largest_file) throw Damaged_archive("a file larger than any the game writes");
+        if (qint64(bytes.size()) > largest_file)
+            throw Damaged_archive("a file that grew past " + read_limit + " while it was read");
     }
     return true;
 }

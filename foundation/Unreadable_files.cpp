@@ -1,6 +1,7 @@
 #include "foundation/Unreadable_files.h"
 
 #include "foundation/Archive_structure.h"
+#include "foundation/Atomic_save.h"
 #include "foundation/Dialogs.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -76,7 +77,10 @@ void protect(std::string const& path, QString const& notice)
 
 void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why)
 {
-    if (!is_regular_file(path)) return;
+    // A linked file is kept aside where it is, so that the link goes on
+    // naming the fresh one the next save writes there.
+    std::string file;
+    if (!follow_links(path, file) || !is_regular_file(file)) return;
     QString const reason = QString::fromUtf8(why.what());
     if (is_newer_version(why))
     {
@@ -88,8 +92,8 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     }
     // Moved rather than copied: a full disk cannot stop it, and the fresh file
     // the next save writes takes the old name without touching the kept one.
-    std::string const kept = free_keeping_name(path);
-    if (std::rename(path.c_str(), kept.c_str()) != 0)
+    std::string const kept = free_keeping_name(file);
+    if (std::rename(file.c_str(), kept.c_str()) != 0)
     {
         std::cout << "keep_unreadable_file " << path << " could not be moved aside: it is left as it is" << std::endl;
         protect(path, what + " in " + shown(path) + " could not be read (" + reason +

@@ -10,17 +10,17 @@
 
 #include <cstdio>
 #include <iostream>
-#include <set>
+#include <map>
 
 #include <sys/stat.h>
 
 namespace
 {
 
-// Paths the game may not write over during this run.
-std::set<std::string>& protected_files()
+// Paths the game may not write over during this run, with the reason.
+std::map<std::string, std::string>& protected_files()
 {
-    static std::set<std::string> files;
+    static std::map<std::string, std::string> files;
     return files;
 }
 
@@ -68,9 +68,9 @@ QString shown(std::string const& path)
 }
 
 // The sandbox reads the settings each time it opens: the player hears once.
-void protect(std::string const& path, QString const& notice)
+void protect(std::string const& path, std::string const& reason, QString const& notice)
 {
-    if (protected_files().insert(path).second) pending_notices().append(notice);
+    if (protected_files().emplace(path, reason).second) pending_notices().append(notice);
 }
 
 } // namespace
@@ -85,9 +85,11 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     if (is_newer_version(why))
     {
         std::cout << "keep_unreadable_file " << path << " is of a newer version: it is left as it is" << std::endl;
-        protect(path, what + " in " + shown(path) +
-                          " was written by a newer version of the game. This version runs on its defaults and "
-                          "saves nothing over that file.");
+        protect(path,
+                "the file there was written by a newer version of the game, and this version saves nothing over it",
+                what + " in " + shown(path) +
+                    " was written by a newer version of the game. This version runs on its defaults and "
+                    "saves nothing over that file.");
         return;
     }
     // Moved rather than copied: a full disk cannot stop it, and the fresh file
@@ -96,8 +98,9 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     if (std::rename(file.c_str(), kept.c_str()) != 0)
     {
         std::cout << "keep_unreadable_file " << path << " could not be moved aside: it is left as it is" << std::endl;
-        protect(path, what + " in " + shown(path) + " could not be read (" + reason +
-                          ") and could not be kept aside, so the game saves nothing over it.");
+        protect(path, "the file there could not be read nor kept aside, and the game saves nothing over it",
+                what + " in " + shown(path) + " could not be read (" + reason +
+                    ") and could not be kept aside, so the game saves nothing over it.");
         return;
     }
     std::cout << "keep_unreadable_file " << path << " kept as " << kept << std::endl;
@@ -108,8 +111,9 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
 
 bool may_replace_players_file(std::string const& path, std::string& reason)
 {
-    if (!protected_files().count(path)) return true;
-    reason = "the file the game could not read is left as it is";
+    auto const found = protected_files().find(path);
+    if (found == protected_files().end()) return true;
+    reason = found->second;
     return false;
 }
 

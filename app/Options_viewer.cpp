@@ -94,8 +94,10 @@ void Options_viewer::restore_parameters()
 bool Options_viewer::save_parameters()
 {
     std::string const file_name = get_parameter_file_name();
-    return save_players_file(file_name, "Your viewer settings", "Options_viewer::save_parameters could not save ",
-                             [&](std::string& error) { return _parameters.save(file_name, error); });
+    // Saved only when the player asks, so told at once.
+    return save_players_file_asked(
+        file_name, "Your viewer settings", "Options_viewer::save_parameters could not save ",
+        [&](std::string& error) { return _parameters.save(file_name, error); }, this);
 }
 
 void Options_viewer::confirm_save_parameters()

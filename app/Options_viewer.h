@@ -32,6 +32,8 @@ public:
     // of a newer version, leaves the values as they are (Unreadable_files says
     // what becomes of the file).
     virtual void restore_parameters();
+    // A save that fails, or is refused over a file that must stay as it is,
+    // is said in a box.
     bool save_parameters();
     // Each asks first and acts only on OK.
     void confirm_save_parameters();

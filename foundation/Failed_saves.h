@@ -20,6 +20,11 @@ class QWidget;
 bool save_players_file(std::string const& path, QString const& what, char const* log_prefix,
                        std::function<bool(std::string& error)> const& write);
 
+// A save the player asked for: a failure, and a file that must stay as it is,
+// is said at once in a box of its own, every time.
+bool save_players_file_asked(std::string const& path, QString const& what, char const* log_prefix,
+                             std::function<bool(std::string& error)> const& write, QWidget* parent);
+
 // The failures not told yet, in one warning box.
 void show_failed_save_notices(QWidget* parent, bool game_ends = false);
 

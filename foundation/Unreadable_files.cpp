@@ -1,6 +1,7 @@
 #include "foundation/Unreadable_files.h"
 
 #include "foundation/Archive_structure.h"
+#include "foundation/Atomic_save.h"
 #include "foundation/Dialogs.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -9,17 +10,17 @@
 
 #include <cstdio>
 #include <iostream>
-#include <set>
+#include <map>
 
 #include <sys/stat.h>
 
 namespace
 {
 
-// Paths the game may not write over during this run.
-std::set<std::string>& protected_files()
+// Paths the game may not write over during this run, with the reason.
+std::map<std::string, std::string>& protected_files()
 {
-    static std::set<std::string> files;
+    static std::map<std::string, std::string> files;
     return files;
 }
 
@@ -74,33 +75,39 @@ QString the_file(QString const& what, std::string const& path)
 }
 
 // The sandbox reads the settings each time it opens: the player hears once.
-void protect(std::string const& path, QString const& notice)
+void protect(std::string const& path, std::string const& reason, QString const& notice)
 {
-    if (protected_files().insert(path).second) pending_notices().append(notice);
+    if (protected_files().emplace(path, reason).second) pending_notices().append(notice);
 }
 
 } // namespace
 
 void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why)
 {
-    if (!is_regular_file(path)) return;
+    // A linked file is kept aside where it is, so that the link goes on
+    // naming the fresh one the next save writes there.
+    std::string file;
+    if (!follow_links(path, file) || !is_regular_file(file)) return;
     QString const reason = QString::fromUtf8(why.what());
     if (is_newer_version(why))
     {
         std::cout << "keep_unreadable_file " << path << " is of a newer version: it is left as it is" << std::endl;
-        protect(path, the_file(what, path) +
-                          " was written by a newer version of the game. This version starts without it and saves "
-                          "nothing over it.");
+        protect(path,
+                "the file there was written by a newer version of the game, and this version saves nothing over it",
+                the_file(what, path) +
+                    " was written by a newer version of the game. This version starts without it and saves "
+                    "nothing over it.");
         return;
     }
     // Moved rather than copied: a full disk cannot stop it, and the fresh file
     // the next save writes takes the old name without touching the kept one.
-    std::string const kept = free_keeping_name(path);
-    if (std::rename(path.c_str(), kept.c_str()) != 0)
+    std::string const kept = free_keeping_name(file);
+    if (std::rename(file.c_str(), kept.c_str()) != 0)
     {
         std::cout << "keep_unreadable_file " << path << " could not be moved aside: it is left as it is" << std::endl;
-        protect(path, the_file(what, path) + " could not be read (" + reason +
-                          ") and could not be moved aside, so the game starts without it and saves nothing over it.");
+        protect(path, "the file there could neither be read nor moved aside, and the game saves nothing over it",
+                the_file(what, path) + " could not be read (" + reason +
+                    ") and could not be moved aside, so the game starts without it and saves nothing over it.");
         return;
     }
     std::cout << "keep_unreadable_file " << path << " kept as " << kept << std::endl;
@@ -111,8 +118,9 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
 
 bool may_replace_players_file(std::string const& path, std::string& reason)
 {
-    if (!protected_files().count(path)) return true;
-    reason = "the file the game could not read is left as it is";
+    auto const found = protected_files().find(path);
+    if (found == protected_files().end()) return true;
+    reason = found->second;
     return false;
 }
 

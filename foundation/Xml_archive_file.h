@@ -2,6 +2,7 @@
 #define FOUNDATION_XML_ARCHIVE_FILE_H
 
 #include "foundation/Archive_structure.h"
+#include "foundation/Atomic_save.h"
 #include "foundation/Checked_xml_iarchive.h"
 
 #include <boost/archive/xml_oarchive.hpp>
@@ -19,10 +20,6 @@
 // False when there is no file to open. Anything but a regular file, and a file
 // larger than any the game writes, throws Damaged_archive unread.
 bool read_file_bytes(std::string const& path, std::string& bytes);
-
-// Replaces the file only once every byte is written; on failure the old file
-// stays and error says why.
-bool write_file_atomically(std::string const& path, std::string const& bytes, std::string& error);
 
 // The root element of a file named after itself: its name without the directory.
 std::string file_base_name(std::string const& path);

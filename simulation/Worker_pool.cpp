@@ -1,6 +1,7 @@
 #include "simulation/Worker_pool.h"
 
 #include <system_error>
+#include <utility>
 
 Worker_pool::Worker_pool(int thread_count)
 {
@@ -33,6 +34,7 @@ void Worker_pool::run(int unit_count, std::function<void(int)> const& job)
         _unit_count = unit_count;
         _next_unit.store(0, std::memory_order_relaxed);
         _busy_workers = int(_workers.size());
+        _first_error = nullptr;
         ++_generation;
     }
     if (!_workers.empty()) _work_ready.notify_all();
@@ -42,13 +44,26 @@ void Worker_pool::run(int unit_count, std::function<void(int)> const& job)
     std::unique_lock<std::mutex> lock(_mutex);
     _work_done.wait(lock, [this] { return _busy_workers == 0; });
     _job = nullptr;
+    if (_first_error) std::rethrow_exception(std::exchange(_first_error, nullptr));
 }
 
+// Whichever thread a unit throws on, the exception waits for the caller: run
+// may not leave while another thread still runs the job.
 void Worker_pool::take_units()
 {
-    for (int unit = _next_unit.fetch_add(1, std::memory_order_relaxed); unit < _unit_count;
-         unit = _next_unit.fetch_add(1, std::memory_order_relaxed))
-        (*_job)(unit);
+    try
+    {
+        for (int unit = _next_unit.fetch_add(1, std::memory_order_relaxed); unit < _unit_count;
+             unit = _next_unit.fetch_add(1, std::memory_order_relaxed))
+            (*_job)(unit);
+    }
+    catch (...)
+    {
+        // The call has failed: the units not begun are of no use any more.
+        _next_unit.store(_unit_count, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_first_error) _first_error = std::current_exception();
+    }
 }
 
 void Worker_pool::work()

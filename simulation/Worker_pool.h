@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,9 @@
 // calling thread takes units too, so a pool of n threads starts n - 1. Which
 // thread runs a unit is left to chance, so a unit must write only what is its
 // own.
+//
+// The pool has one caller at a time: run may not be called from two threads
+// at once, nor from inside a job.
 class Worker_pool
 {
 public:
@@ -23,7 +27,10 @@ public:
     Worker_pool& operator=(Worker_pool const&) = delete;
 
     // Runs job(unit) once for every unit in [0, unit_count) and returns when all
-    // have run. Units are handed out in rising order.
+    // have run. Units are handed out in rising order. When a unit throws, on
+    // any thread, the units not begun yet are dropped, and run throws the first
+    // exception once every unit begun has ended: no thread calls the job after
+    // run has left.
     void run(int unit_count, std::function<void(int)> const& job);
 
     // The threads started, the caller's not counted: fewer than asked when the
@@ -42,6 +49,7 @@ private:
     long _generation = 0;  // rises with every call: a worker's cue
     int _busy_workers = 0; // workers still on the current call
     bool _stopping = false;
+    std::exception_ptr _first_error; // of the current call
 
     std::function<void(int)> const* _job = nullptr;
     int _unit_count = 0;

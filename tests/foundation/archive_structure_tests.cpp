@@ -159,6 +159,15 @@ TEST(Archive_file, a_file_larger_than_any_the_game_writes_is_not_read)
     ASSERT_TRUE(huge.resize(qint64(65) << 20)); // sparse: nothing is written
     huge.close();
     std::string bytes;
-    EXPECT_THROW(read_file_bytes(huge.fileName().toStdString(), bytes), Damaged_archive);
+    try
+    {
+        read_file_bytes(huge.fileName().toStdString(), bytes);
+        FAIL();
+    }
+    catch (Damaged_archive const& error)
+    {
+        EXPECT_STREQ("damaged archive: a file of 68157440 bytes, larger than the 67108864 bytes (64 MB) the game reads",
+                     error.what());
+    }
     EXPECT_TRUE(bytes.empty());
 }

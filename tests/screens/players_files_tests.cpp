@@ -1,6 +1,7 @@
 // The player's own files through the window: a save that cannot be written is
 // told once, where a box may open, and tried again; a settings file of a newer
-// game is told of once, leaves the game on its defaults and is never saved over.
+// game is told of once, leaves the game on its defaults and is never saved over;
+// a save the player asks for says why it failed each time.
 #include "Editor_test.h"
 #include "Won_level.h"
 
@@ -138,14 +139,23 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
                           " was written by a newer version of the game. This version starts without it and saves "
                           "nothing over it."));
 
-    // Saved on request, refused without another word.
-    dialogs.answers = {true};
+    // Saved on request, refused, and the player hears why at every request.
+    for (int request = 0; request < 2; ++request)
     {
+        dialogs.answers = {true};
         Capture_stdout quiet;
         driver->press_key(Qt::Key_U, Qt::ControlModifier);
         driver->step_frame();
     }
     EXPECT_EQ(newer_viewer_file, read_text(viewer_file));
+    std::vector<Scripted_dialogs::Call> const refused = boxes("Could Not Save");
+    ASSERT_EQ(2u, refused.size());
+    EXPECT_EQ("warning", refused[0].kind);
+    EXPECT_EQ("Your viewer settings could not be saved to " +
+                  QDir(working_directory).absoluteFilePath("boost_parameters_").toStdString() +
+                  " (the file there was written by a newer version of the game, and this version saves nothing "
+                  "over it).",
+              refused[0].text.toStdString());
 
     // The sandbox reads the settings at every opening and saves them on the way back.
     for (int opening = 0; opening < 2; ++opening)
@@ -169,7 +179,30 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     ASSERT_EQ(2u, told.size()) << "the viewer's file at the start, the settings at the first opening";
     EXPECT_THAT(told[1].text.toStdString(),
                 HasSubstr("Your simulation settings file " + settings + " was written by a newer version of the game"));
-    EXPECT_TRUE(boxes("Could Not Save").empty());
+    EXPECT_EQ(2u, boxes("Could Not Save").size()) << "the sandbox's own saves add nothing";
+}
+
+TEST_F(Players_files_test, viewer_settings_that_cannot_be_saved_say_why_at_every_request_and_only_then)
+{
+    // A file of its own: a run refuses for good what a test before refused.
+    viewer->setWindowTitle("blocked");
+    std::string const viewer_file = (working_directory + "/boost_parameters_blocked").toStdString();
+    block(viewer_file);
+    start_game();
+    for (int request = 0; request < 2; ++request)
+    {
+        dialogs.answers = {true};
+        Capture_stdout quiet;
+        driver->press_key(Qt::Key_U, Qt::ControlModifier);
+        driver->step_frames(2);
+    }
+    std::vector<Scripted_dialogs::Call> const told = boxes("Could Not Save");
+    ASSERT_EQ(2u, told.size()) << "once a request, and not again at the next frame";
+    EXPECT_THAT(told[1].text.toStdString(),
+                HasSubstr("Your viewer settings could not be saved to " +
+                          QDir(working_directory).absoluteFilePath("boost_parameters_blocked").toStdString() +
+                          " (Is a directory)."));
+    EXPECT_THAT(told[1].text.toStdString(), Not(HasSubstr("later save")));
 }
 
 } // namespace

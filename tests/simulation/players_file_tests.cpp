@@ -23,6 +23,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -140,6 +142,27 @@ TEST_F(Players_file_test, damaged_progress_is_kept_beside_before_a_save_replaces
     }
     EXPECT_EQ(damaged, read_text(kept));
     EXPECT_TRUE(take_unreadable_file_notices().isEmpty()) << "told once";
+}
+
+TEST_F(Players_file_test, progress_kept_in_a_linked_file_stays_there_damaged_or_saved)
+{
+    std::string const linked = data.path("elsewhere/progress.data");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data.path("elsewhere"))));
+    ASSERT_EQ(0, ::symlink("elsewhere/progress.data", progress.c_str()));
+    std::string const damaged = progress_bytes().substr(0, 100);
+    write_text(linked, damaged);
+
+    std::unique_ptr<Core> core = start_core();
+    EXPECT_EQ(damaged, read_text(linked + ".unreadable-1")) << "kept beside the linked file";
+    EXPECT_THAT(take_unreadable_file_notices().join("").toStdString(), HasSubstr(linked + ".unreadable-1"));
+
+    core->progress.last_level = 2;
+    Capture_stdout quiet;
+    ASSERT_TRUE(core->save_progress());
+    struct stat info;
+    ASSERT_EQ(0, ::lstat(progress.c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    EXPECT_EQ(2, load_progress_file(linked).last_level);
 }
 
 TEST_F(Players_file_test, settings_of_a_newer_version_are_told_of_once_run_on_the_defaults_and_never_saved_over)

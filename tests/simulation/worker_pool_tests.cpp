@@ -4,6 +4,13 @@
 
 #include <dirent.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,4 +54,127 @@ TEST(Worker_pool, runs_every_unit_once_a_call_and_its_threads_end_with_it)
         }
         EXPECT_EQ(threads_before, threads_of_this_process()) << thread_count << " threads";
     }
+}
+
+namespace
+{
+
+// A flag that threads wait for.
+class Gate
+{
+public:
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _open = true;
+        }
+        _opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _opened.wait(lock, [this] { return _open; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _open = false;
+};
+
+// Every unit of a call, counted.
+void expect_every_unit_runs(Worker_pool& pool)
+{
+    std::vector<int> runs(50, 0);
+    pool.run(int(runs.size()), [&](int unit) { ++runs[unit]; });
+    EXPECT_EQ(std::vector<int>(runs.size(), 1), runs);
+}
+
+} // namespace
+
+TEST(Worker_pool, a_unit_throwing_on_the_caller_waits_for_the_units_running_elsewhere_and_passes_the_exception_on)
+{
+    // Declared before the pool: a pool that left the job running would still
+    // find the job and what it uses until the pool is joined.
+    Gate workers_busy;
+    Gate release;
+    std::atomic<int> busy_workers{0};
+    std::atomic<bool> run_returned{false};
+    std::atomic<int> units_after_return{0};
+    std::atomic<int> units_run{0};
+    int workers = 0;
+    std::thread::id const caller = std::this_thread::get_id();
+    std::function<void(int)> const job = [&](int unit) {
+        ++units_run;
+        if (std::this_thread::get_id() == caller)
+        {
+            // Only once every worker holds a unit of its own.
+            workers_busy.wait();
+            throw std::runtime_error("unit " + std::to_string(unit));
+        }
+        if (++busy_workers == workers) workers_busy.open();
+        release.wait();
+        if (run_returned) ++units_after_return;
+    };
+
+    Worker_pool pool(4);
+    workers = pool.get_worker_count();
+    ASSERT_GT(workers, 0);
+
+    // Long enough after the throw for a run that did not wait to be gone.
+    std::thread releaser([&] {
+        workers_busy.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        release.open();
+    });
+    std::string thrown;
+    try
+    {
+        pool.run(4 * workers + 8, job);
+    }
+    catch (std::runtime_error const& error)
+    {
+        thrown = error.what();
+    }
+    run_returned = true;
+    releaser.join();
+
+    EXPECT_EQ(0u, thrown.find("unit ")) << "the job's own exception, after the wait";
+    EXPECT_EQ(workers, busy_workers.load());
+    ASSERT_EQ(0, units_after_return.load()) << "a unit ran after run() had returned";
+    EXPECT_EQ(workers + 1, units_run.load()) << "the units not begun at the throw are dropped";
+    expect_every_unit_runs(pool);
+}
+
+TEST(Worker_pool, a_unit_throwing_on_a_worker_reaches_the_caller_and_leaves_the_pool_working)
+{
+    Worker_pool pool(3);
+    ASSERT_GT(pool.get_worker_count(), 0);
+    std::thread::id const caller = std::this_thread::get_id();
+    for (int call = 0; call < 3; ++call)
+    {
+        Gate thrown;
+        // The caller's units hold on until a worker has thrown, so a worker takes one.
+        auto const job = [&](int) {
+            if (std::this_thread::get_id() == caller)
+            {
+                thrown.wait();
+                return;
+            }
+            thrown.open();
+            throw std::logic_error("from a worker");
+        };
+        EXPECT_THROW(pool.run(20, job), std::logic_error);
+        expect_every_unit_runs(pool);
+    }
+
+    // With no thread but the caller's.
+    Worker_pool alone(1);
+    EXPECT_THROW(alone.run(5,
+                           [](int unit) {
+                               if (unit == 2) throw std::runtime_error("alone");
+                           }),
+                 std::runtime_error);
+    expect_every_unit_runs(alone);
 }

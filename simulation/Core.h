@@ -25,6 +25,18 @@
 
 class QOpenGLContext;
 
+// What became of one save of the level.
+struct Level_save_result
+{
+    bool saved = false;
+    // Why it was not saved, as the player reads it.
+    std::string failure;
+    // Molecules the file was written without (Far_molecules).
+    int molecules_left_out = 0;
+
+    explicit operator bool() const { return saved; }
+};
+
 // The one simulation and game object: the current level, the physics timer and
 // step, the level life cycle, progress and scores.
 class Core : public QObject
@@ -83,12 +95,16 @@ public:
     void start_level();
     void reset_level(bool keep_molecules);
     void prune_level_elements();
-    bool save_level(std::string const& file_name);
+    // Never throws; a failed save leaves the file as it was.
+    Level_save_result save_level(std::string const& file_name);
     // Whether the level differs from what it was when last loaded, reset or saved.
     bool level_changed_since_saved() const;
     // Why the level file loaded last was refused for the default level, as the
     // player reads it; empty when it loaded.
     std::string const& get_level_refusal() const { return _level_refusal; }
+    // What the player is told of the molecules that the level file loaded last
+    // held beyond the reach of a level, and which were left out; empty when none.
+    std::string const& get_far_molecules_notice() const { return _far_molecules_notice; }
 
     void load_default_simulation_settings();
     void load_simulation_settings();
@@ -155,6 +171,7 @@ private:
     int _atom_count = 0;
     int _molecules_left_out = 0;
     std::string _level_refusal;
+    std::string _far_molecules_notice;
     std::size_t _saved_level_fingerprint = 0;
     std::vector<std::unique_ptr<Atomic_force>> _forces;
     float _mass_factor = 0.1f;

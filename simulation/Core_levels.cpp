@@ -5,6 +5,7 @@
 #include "foundation/Failed_saves.h"
 #include "foundation/Main_options_window.h"
 #include "foundation/Unreadable_files.h"
+#include "simulation/Far_molecules.h"
 #include "simulation/Level_file.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -101,10 +102,16 @@ void Core::load_level(std::string const& file_name)
 bool Core::read_level_file(std::string const& file_name)
 {
     _level_refusal.clear();
+    _far_molecules_notice.clear();
     try
     {
         load_level_file(file_name, _level_data);
         std::cout << "Core::load_level A " << level_parameter("gravity") << std::endl;
+        if (int const far = _level_data.far_molecules_left_out_of_read())
+        {
+            _far_molecules_notice = far_molecules_left_out_notice(far, "the level file " + file_name);
+            std::cout << "Core::load_level " << _far_molecules_notice << std::endl;
+        }
         return true;
     }
     catch (boost::archive::archive_exception const& error)
@@ -136,6 +143,7 @@ void Core::settle_loaded_level()
 void Core::reset_level_data()
 {
     clear();
+    _far_molecules_notice.clear();
     _level_data.reset();
     register_level_parameters();
     remember_level_as_saved();
@@ -212,19 +220,28 @@ void Core::prune_level_elements()
     _level_data._temporary_elements.clear();
 }
 
-bool Core::save_level(std::string const& file_name)
+Level_save_result Core::save_level(std::string const& file_name)
 {
+    Level_save_result result;
     try
     {
-        save_level_file(_level_data, file_name);
+        result.molecules_left_out = save_level_file(_level_data, file_name);
+        result.saved = true;
         remember_level_as_saved();
-        return true;
+        if (result.molecules_left_out > 0)
+            std::cout << "Core::save_level " << far_molecules_left_out_notice(result.molecules_left_out, file_name)
+                      << std::endl;
     }
     catch (std::exception const& error)
     {
-        std::cout << "Core::save_level failed: " << error.what() << std::endl;
-        return false;
+        result.failure = error.what();
     }
+    catch (...)
+    {
+        result.failure = "unknown error";
+    }
+    if (!result.saved) std::cout << "Core::save_level failed: " << file_name << ": " << result.failure << std::endl;
+    return result;
 }
 
 std::size_t Core::level_fingerprint() const

@@ -1,5 +1,6 @@
 #include "simulation/Level_data.h"
 
+#include "simulation/Far_molecules.h"
 #include "simulation/Loaded_level_check.h"
 
 #include <algorithm>
@@ -413,5 +414,22 @@ void Level_data::settle_loaded_values()
     for (auto& available : _available_elements)
         available.second = std::min(std::max(available.second, 0), most_available);
     for (Molecule const& molecule : _molecules) molecule.check_loaded();
+    _far_molecules_left_out_of_read = leave_out_far_molecules(_molecules);
     check_loaded_level(*this);
+}
+
+int Level_data::molecules_a_file_leaves_out() const
+{
+    return int(std::count_if(_molecules.begin(), _molecules.end(),
+                             [](Molecule const& molecule) { return !loads_back_from_a_level_file(molecule); }));
+}
+
+std::list<Molecule> Level_data::molecules_a_file_keeps() const
+{
+    std::list<Molecule> kept;
+    for (Molecule const& molecule : _molecules)
+    {
+        if (loads_back_from_a_level_file(molecule)) kept.push_back(molecule);
+    }
+    return kept;
 }

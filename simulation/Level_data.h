@@ -102,6 +102,12 @@ public:
     // Replaces every count, the parameters following.
     void set_available_elements(std::map<std::string, int> const& counts);
 
+    // The molecules a level file is written without: thrown beyond the reach of
+    // a level, or holding numbers no file gives back.
+    int molecules_a_file_leaves_out() const;
+    // How many molecules the last read left out, lying beyond the reach of a level.
+    int far_molecules_left_out_of_read() const { return _far_molecules_left_out_of_read; }
+
     std::list<Molecule> _molecules;
     std::map<Plane, Plane_barrier*> _game_field_borders;
     std::vector<Barrier*> _barriers;
@@ -143,10 +149,12 @@ private:
     // Brings what a file holds within what a level may hold, and refuses what
     // no level can hold (std::runtime_error).
     void settle_loaded_values();
+    std::list<Molecule> molecules_a_file_keeps() const;
 
     Parameter_list _parameters;
     Parameter_list _available_element_parameters;
     std::vector<std::unique_ptr<Parameter>> _owned_parameters;
+    int _far_molecules_left_out_of_read = 0;
 
     friend class boost::serialization::access;
 
@@ -167,13 +175,23 @@ private:
         ar << make_nvp("_rotation_fluctuation", _rotation_fluctuation);
         ar << make_nvp("_translation_fluctuation", _translation_fluctuation);
         ar << make_nvp("_external_forces", _external_forces);
-        ar << make_nvp("_molecules", _molecules);
+        // A file holds only the molecules it gives back (Far_molecules).
+        if (molecules_a_file_leaves_out() == 0)
+        {
+            ar << make_nvp("_molecules", _molecules);
+        }
+        else
+        {
+            std::list<Molecule> const kept = molecules_a_file_keeps();
+            ar << make_nvp("_molecules", kept);
+        }
     }
 
     template <class Archive> void load(Archive& ar, unsigned int const version)
     {
         reject_newer_class_version<Level_data>(version, "Level_data");
         release_elements();
+        _far_molecules_left_out_of_read = 0;
         Level_load_guard guard;
         try
         {

@@ -98,12 +98,14 @@ std::string level_file_bytes(Level_data const& level)
     return write_xml_archive("_level_data", level);
 }
 
-void save_level_file(Level_data const& level, std::string const& path)
+int save_level_file(Level_data const& level, std::string const& path)
 {
+    int const left_out = level.molecules_a_file_leaves_out();
     std::string const bytes = level_file_bytes(level);
     check_level_loads_back(bytes);
     std::string error;
-    if (!write_file_atomically(path, bytes, error)) throw std::runtime_error("Could not write " + path + ": " + error);
+    if (!write_file_atomically(path, bytes, error)) throw std::runtime_error(error);
+    return left_out;
 }
 
 void load_level_file(std::string const& path, Level_data& level)

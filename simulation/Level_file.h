@@ -10,10 +10,12 @@ class Level_data;
 // What a level file of the level holds.
 std::string level_file_bytes(Level_data const& level);
 
-// The archive is built in memory first, so a level holding an element that cannot
-// be stored throws the archive's error and leaves the file as it was. A file that
-// cannot be written throws std::runtime_error with the reason.
-void save_level_file(Level_data const& level, std::string const& path);
+// Writes the level without the molecules a file cannot give back, and returns
+// how many those were. The archive is built in memory first, so a level holding
+// an element that cannot be stored throws the archive's error and leaves the
+// file as it was. A file that cannot be written throws std::runtime_error with
+// the system's reason alone ("No space left on device").
+int save_level_file(Level_data const& level, std::string const& path);
 
 // Reads a level into `level`. A missing file throws std::runtime_error("No such
 // file."); a damaged or foreign one throws the archive's error. After a failure

@@ -48,12 +48,15 @@ template <int Size> bool within(Eigen::Matrix<float, Size, 1> const& point, floa
     return true;
 }
 
-template <int Size> void check_within(Eigen::Matrix<float, Size, 1> const& point, std::string const& what)
+// `from` names what the point is measured from.
+template <int Size>
+void check_within(Eigen::Matrix<float, Size, 1> const& point, std::string const& what,
+                  std::string const& from = "the field's centre")
 {
     if (within(point, level_reach)) return;
     std::ostringstream reason;
-    reason << what << ' ' << shown(point) << ", farther than the " << level_reach
-           << " units from the field's centre that a level reaches";
+    reason << what << ' ' << shown(point) << ", farther than the " << level_reach << " units from " << from
+           << " that a level reaches";
     throw std::runtime_error(reason.str());
 }
 
@@ -66,10 +69,13 @@ std::string known_molecule_types()
     return list;
 }
 
-void check_molecule(Molecule const& molecule)
+// A releaser's next molecule is part of the releaser: refused with it, not left out.
+void check_prepared_molecule(std::string const& kind, Molecule const& molecule)
 {
-    check_within(molecule._x, "a molecule at");
-    for (Atom const& atom : molecule._atoms) check_within(atom._r_0, "a molecule with an atom at the offset");
+    check_within(molecule._x, kind + " with its next molecule at");
+    for (Atom const& atom : molecule._atoms)
+        check_within(atom._r_0, kind + " with its next molecule holding an atom at the offset",
+                     "that molecule's centre");
 }
 
 class Element_check : public Level_element_visitor
@@ -82,7 +88,7 @@ public:
         if (!molecule_exists(releaser.get_molecule_type()))
             throw std::runtime_error(_kind + " of the molecule type \"" + releaser.get_molecule_type() +
                                      "\", which the game does not know (it knows " + known_molecule_types() + ")");
-        if (Molecule const* prepared = releaser.get_prepared_molecule()) check_molecule(*prepared);
+        if (Molecule const* prepared = releaser.get_prepared_molecule()) check_prepared_molecule(_kind, *prepared);
     }
 
     void visit(Plane_barrier& plane) override
@@ -124,5 +130,4 @@ void check_element(Level_element& element)
 void check_loaded_level(Level_data& level)
 {
     for (auto const& element : level._level_elements) check_element(*element);
-    for (Molecule const& molecule : level._molecules) check_molecule(molecule);
 }

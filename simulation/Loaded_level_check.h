@@ -3,9 +3,10 @@
 
 class Level_data;
 
-// Throws std::runtime_error naming the first part of a level just read that the
-// game cannot hold: an element, an element's reach or sweep, or a molecule
+// Throws std::runtime_error naming the first element of a level just read that
+// the game cannot hold: one whose place, reach, sweep or next molecule lies
 // beyond level_reach, or a releaser of a molecule type the game does not know.
+// The level's own molecules are not its concern (see Far_molecules).
 void check_loaded_level(Level_data& level);
 
 #endif

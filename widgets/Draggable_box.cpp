@@ -1,6 +1,7 @@
 #include "widgets/Draggable_box.h"
 
 #include "rendering/Element_panel_geometry.h"
+#include "simulation/Level_limits.h"
 #include "widgets/Parameter_track.h"
 
 #include <Eigen/Geometry>
@@ -64,7 +65,47 @@ void Draggable_box::lay_out_handles()
     _disc.set_position(Eigen::Vector3f(4.f, -half.y(), 0.f));
 }
 
+namespace
+{
+
+// Whether the box, turned by `transform` about `centre`, lies within the reach of a
+// level on every axis.
+bool within_level_reach(Eigen::Vector3f const& centre, Eigen::Vector3f const& half_extents,
+                        Eigen::Matrix4f const& transform)
+{
+    Eigen::Vector3f const reach = transform.topLeftCorner<3, 3>().cwiseAbs() * half_extents;
+    // Written so that NaN lies beyond it.
+    return ((centre.cwiseAbs() + reach).array() <= level_reach).all();
+}
+
+} // namespace
+
 void Draggable_box::update()
+{
+    // A drag that would take the element beyond what a level reaches leaves the
+    // box where it was: no level file could hold the element there.
+    Eigen::Vector3f const position_before = _position;
+    Eigen::Vector3f const half_extents_before = _half_extents;
+    Eigen::Matrix4f const transform_before = _transform;
+    update_geometry();
+    if (!within_level_reach(_position, _half_extents, _transform))
+    {
+        _position = position_before;
+        _half_extents = half_extents_before;
+        _transform = transform_before;
+    }
+
+    for (auto& [name, handle] : _parameter_handles)
+    {
+        if (!handle.is_updating()) continue;
+        Parameter* parameter = _properties._list.at(name);
+        parameter->set_value_no_update(track_value(*parameter, handle.get_position().x(), _handle_range));
+    }
+
+    lay_out_handles();
+}
+
+void Draggable_box::update_geometry()
 {
     for (Draggable_point const& handle : _scale_handles)
     {
@@ -97,15 +138,6 @@ void Draggable_box::update()
         turn.rotate(Eigen::AngleAxisf(angle, about));
         _transform = _transform * turn.matrix();
     }
-
-    for (auto& [name, handle] : _parameter_handles)
-    {
-        if (!handle.is_updating()) continue;
-        Parameter* parameter = _properties._list.at(name);
-        parameter->set_value_no_update(track_value(*parameter, handle.get_position().x(), _handle_range));
-    }
-
-    lay_out_handles();
 }
 
 std::vector<Draggable*> Draggable_box::get_draggables(int flags)

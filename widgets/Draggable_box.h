@@ -40,7 +40,8 @@ public:
     Draggable_box& operator=(Draggable_box const&) = delete;
 
     // Turns the handle that moved into a new size, place, turn or property value,
-    // then puts the geometric handles back at rest.
+    // then puts the geometric handles back at rest. A size, place or turn beyond
+    // the reach of a level is not taken.
     void update() override;
     std::vector<Draggable*> get_draggables(int flags) override;
     // The box's rotation, without its position.
@@ -71,6 +72,8 @@ protected:
 private:
     void init_handles();
     void lay_out_handles();
+    // The size, place or turn the moved handle asks for.
+    void update_geometry();
     void apply_geometry(Level_element& element);
     // The element takes the box's rotation and position, then its properties.
     template <class Element> void apply_box(Element& element, bool announce = true);

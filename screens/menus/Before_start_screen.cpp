@@ -17,6 +17,8 @@ Before_start_screen::Before_start_screen(My_viewer* viewer, Core* core)
     if (!refusal.isEmpty())
         Dialogs::instance().warning_once(refusal, "Level File", refusal + "\nAn empty field is shown in its place.",
                                          viewer);
+    QString const far_molecules = QString::fromStdString(core->get_far_molecules_notice());
+    if (!far_molecules.isEmpty()) Dialogs::instance().warning_once(far_molecules, "Level File", far_molecules, viewer);
 }
 
 void Before_start_screen::start_level()

@@ -4,10 +4,12 @@
 #include "foundation/Dialogs.h"
 #include "screens/Screen_flow.h"
 #include "simulation/Core.h"
+#include "simulation/Far_molecules.h"
 #include "simulation/Level_file.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <iostream>
 
@@ -62,11 +64,13 @@ void Editor_pause_screen::load_level()
         return;
     }
     _core->load_level(file.toStdString());
+    QStringList notices;
+    if (!_core->get_far_molecules_notice().empty())
+        notices.append(QString::fromStdString(_core->get_far_molecules_notice()));
     if (int const left_out = _core->get_molecules_left_out())
-        Dialogs::instance().warning("Load Level",
-                                    "The level holds more atoms than the game can simulate: " +
-                                        QString::number(left_out) + " of its molecules were left out.",
-                                    viewer);
+        notices.append("The level holds more atoms than the game can simulate: " + QString::number(left_out) +
+                       (left_out == 1 ? " of its molecules was left out." : " of its molecules were left out."));
+    if (!notices.isEmpty()) Dialogs::instance().warning("Load Level", notices.join("\n"), viewer);
 }
 
 void Editor_pause_screen::save_level()
@@ -74,13 +78,26 @@ void Editor_pause_screen::save_level()
     bool const quick = is_quick_file_choice();
     QString const file = with_level_extension(choose_file(true));
     if (file.isEmpty()) return;
-    if (_core->save_level(file.toStdString()))
+    Level_save_result const saved = _core->save_level(file.toStdString());
+    if (!saved)
     {
-        // The quick save asks nothing and so says nothing either.
-        if (!quick) Dialogs::instance().information("Save Level", "The level was saved to " + file + ".", viewer);
+        Dialogs::instance().warning("Save Level",
+                                    "The level could not be saved to " + file + " (" +
+                                        QString::fromStdString(saved.failure) +
+                                        ").\nA file already there is left as it was.",
+                                    viewer);
     }
-    else
-        Dialogs::instance().warning("Save Level", "The level could not be saved to " + file + ".", viewer);
+    else if (saved.molecules_left_out > 0)
+    {
+        Dialogs::instance().warning(
+            "Save Level",
+            "The level was saved to " + file + ".\n" +
+                QString::fromStdString(far_molecules_left_out_notice(saved.molecules_left_out, "the file")),
+            viewer);
+    }
+    // The quick save asks nothing and so says nothing either, unless something was left out.
+    else if (!quick)
+        Dialogs::instance().information("Save Level", "The level was saved to " + file + ".", viewer);
 }
 
 void Editor_pause_screen::back_to_main_menu()

@@ -11,6 +11,8 @@
 #include "screens/results/After_finish_screen.h"
 #include "screens/results/Finished_run.h"
 #include "screens/results/Statistics_screen.h"
+#include "simulation/Level_file.h"
+#include "simulation/Molecule_factory.h"
 #include "tools/campaign/Campaign.h"
 #include "widgets/Draggable_button.h"
 
@@ -224,6 +226,41 @@ TEST_F(Campaign_flow_test, a_campaign_level_moved_out_by_hand_is_refused_with_a_
     EXPECT_FALSE(play_until([this] { return core->get_game_state() == Core::Finished; }, 60.f));
     EXPECT_EQ(0u, core->progress.scores.count("Level 3"));
     EXPECT_EQ(level_3, core->progress.last_level);
+}
+
+TEST_F(Campaign_flow_test, molecules_of_a_campaign_level_moved_out_by_hand_are_left_out_with_a_word)
+{
+    int const level_3 = core->get_level_names().indexOf("Level 3");
+    ASSERT_GE(level_3, 0);
+    std::string const file = data->path("levels/Level 3.data");
+    {
+        Capture_stdout quiet;
+        Level_data level;
+        load_level_file(file, level);
+        level._molecules.push_back(create_molecule("Na", Eigen::Vector3f(1.f, 2.f, 3.f)));
+        level._molecules.push_back(create_molecule("Cl", Eigen::Vector3f(-1.f, 2.f, 3.f)));
+        save_level_file(level, file);
+    }
+    write_text(file, with_molecule_coordinate(read_text(file), 1, "_x", "-3e4"));
+    core->progress.last_level = level_3;
+    {
+        Capture_stdout quiet;
+        viewer->start();
+        viewer->stopAnimation(); // frames come from the driver
+    }
+    step(70);
+    press(*top_screen<Main_menu_screen>(), "Continue Game");
+    step(70);
+    ASSERT_NE(top_screen<Before_start_screen>(), nullptr);
+    ASSERT_EQ(1u, dialogs.calls.size());
+    EXPECT_EQ("Level File", dialogs.calls[0].title);
+    EXPECT_EQ("1 molecule lying farther than 10000 units from the field's centre, or with an atom farther than that "
+              "from its own centre, was left out of the level file " +
+                  QString::fromStdString(file) + ".",
+              dialogs.calls[0].text);
+    ASSERT_EQ(1u, core->get_level_data()._molecules.size());
+    EXPECT_EQ(Eigen::Vector3f(1.f, 2.f, 3.f), core->get_level_data()._molecules.front()._x);
+    EXPECT_FALSE(core->get_level_data()._portals.empty()) << "the level itself is played";
 }
 
 } // namespace

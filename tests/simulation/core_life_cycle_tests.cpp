@@ -304,7 +304,7 @@ TEST_F(Core_test, a_level_holding_nan_is_refused_and_the_earlier_file_kept)
     level().add_element(box);
     Capture_stdout out;
     EXPECT_FALSE(core->save_level(file));
-    EXPECT_THAT(out.text(), HasSubstr("Core::save_level failed: the level could not be loaded back: "));
+    EXPECT_THAT(out.text(), HasSubstr("Core::save_level failed: " + file + ": the level could not be loaded back: "));
     std::string after;
     ASSERT_TRUE(read_file_bytes(file, after));
     EXPECT_EQ(before, after);

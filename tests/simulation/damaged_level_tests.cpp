@@ -240,11 +240,14 @@ TEST_F(Damaged_level, what_lies_beyond_the_fields_reach_or_is_unknown_to_the_gam
                 HasSubstr("a Box_barrier moving to (50000, 6, 0)"));
     EXPECT_THAT(refusal(with_value(good, "<_extent", "v", "3.0e+04")),
                 HasSubstr("a Plane_barrier spanning (30000, 40), wider than the 20000 units across"));
-    // The releaser's prepared molecule comes before the level's own.
-    EXPECT_THAT(refusal(with_value(good, "<_x>", "v", "-1.0e+30")), HasSubstr("a molecule at (-1e+30, "));
-    std::string const molecules = good.substr(good.find("<_molecules"));
-    EXPECT_THAT(refusal(good.substr(0, good.size() - molecules.size()) + with_value(molecules, "<_x>", "v", "2e4")),
-                HasSubstr("a molecule at (20000, 2, 3)"));
+    // The releaser's prepared molecule comes before the level's own; it is part
+    // of the releaser, so it is refused with it.
+    EXPECT_THAT(refusal(with_value(good, "<_x>", "v", "-1.0e+30")),
+                HasSubstr("a Molecule_releaser with its next molecule at (-1e+30, "));
+    EXPECT_THAT(refusal(with_value(good, "<_r_0>", "v", "3.0e+04")),
+                HasSubstr("a Molecule_releaser with its next molecule holding an atom at the offset (30000, "));
+    EXPECT_THAT(refusal(with_value(good, "<_r_0>", "v", "3.0e+04")),
+                HasSubstr("farther than the 10000 units from that molecule's centre that a level reaches"));
     EXPECT_THAT(refusal(with_value(good, "<_molecule_releasers", "_molecule_type", "Dipole")),
                 HasSubstr("a Molecule_releaser of the molecule type \"Dipole\", which the game does not know (it "
                           "knows Cl, H2O, Na)"));

@@ -7,6 +7,7 @@
 #include "simulation/Progress.h"
 
 #include "support/Capture_stdout.h"
+#include "support/Full_disk.h"
 #include "support/Scratch_data_tree.h"
 #include "support/Scripted_dialogs.h"
 #include "support/Text_file.h"
@@ -18,7 +19,6 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -232,28 +232,6 @@ TEST_F(Players_file_test, damaged_simulation_settings_are_kept_beside_and_the_sh
     EXPECT_THAT(notices[0].toStdString(),
                 StartsWith("Your simulation settings file " + absolute(settings) + " could not be read ("));
 }
-
-// Files cannot grow past `bytes` while it lives, as on a full disk.
-class Full_disk
-{
-public:
-    explicit Full_disk(rlim_t bytes) : _previous_handler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        rlimit full = _previous;
-        full.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~Full_disk()
-    {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previous_handler);
-    }
-
-private:
-    void (*_previous_handler)(int);
-    rlimit _previous;
-};
 
 TEST_F(Players_file_test, a_failed_save_keeps_the_old_file_is_told_once_a_run_and_is_tried_again)
 {

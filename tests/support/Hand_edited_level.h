@@ -20,4 +20,17 @@ inline std::string every_position_at(std::string text, std::string const& value)
     return text;
 }
 
+// The text of a level file with the first coordinate under `tag` in the level's
+// own molecule `index` (from 0) replaced by `value`: "_x" moves the molecule,
+// "_r_0" its first atom within it.
+inline std::string with_molecule_coordinate(std::string text, int index, std::string const& tag,
+                                            std::string const& value)
+{
+    std::string::size_type at = text.find("<_molecules");
+    for (int i = 0; i <= index; ++i) at = text.find("<_atoms", at + 1);
+    at = text.find("<v>", text.find("<" + tag, at)) + 3;
+    text.replace(at, text.find("</v>", at) - at, value);
+    return text;
+}
+
 #endif

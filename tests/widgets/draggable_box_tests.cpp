@@ -1,6 +1,7 @@
 #include "simulation/Box_barrier.h"
 #include "simulation/Brownian_box.h"
 #include "simulation/Charged_barrier.h"
+#include "simulation/Level_limits.h"
 #include "simulation/Molecule_releaser.h"
 #include "simulation/Plane_barrier.h"
 #include "simulation/Portal.h"
@@ -250,4 +251,25 @@ TEST(Draggable_box_write_back, reaches_each_kind_through_its_own_extent)
     expect_near(Eigen::Vector3f(1.f, 2.f, 3.f), tractor.get_position());
     EXPECT_TRUE(tractor.get_transform().isApprox(turn_about_y(90.f)));
     EXPECT_EQ(std::string::npos, tractor_out.text().find("Draggable_box::visit"));
+}
+
+// Dragged out there, the element could be saved in no level file.
+TEST(Draggable_box_write_back, keeps_the_element_within_the_reach_of_a_level)
+{
+    Heat_box box(Eigen::Vector3f(30.f, 0.f, 10.f));
+    box.drag(box.handles->get_scale_handles()[3], Eigen::Vector3f(2e4f, -20.f, 15.f));
+    expect_near(box_size, box.element.get_extent(), 1e-4f);
+    // The corner back where it was.
+    expect_near(Eigen::Vector3f(10.f, -20.f, 10.f), box.handles->get_scale_handles()[3].get_position(), 1e-4f);
+
+    box.drag(box.handles->get_translation_handles()[0], Eigen::Vector3f(2e4f, -20.f, 0.f));
+    expect_near(Eigen::Vector3f(30.f, 0.f, 10.f), box.element.get_position(), 1e-4f);
+
+    // Its corners at the reach: a turn would carry them beyond.
+    Heat_box edge(Eigen::Vector3f(level_reach - 10.f, 0.f, 0.f));
+    edge.drag(edge.handles->get_rotation_handles()[0], rotation_handle_at(45.f));
+    EXPECT_TRUE(edge.element.get_transform().isIdentity());
+    // Along the reach it still grows.
+    edge.drag(edge.handles->get_scale_handles()[3], Eigen::Vector3f(10.f, -30.f, 30.f));
+    expect_near(Eigen::Vector3f(20.f, 60.f, 60.f), edge.element.get_extent(), 1e-3f);
 }

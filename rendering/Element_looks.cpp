@@ -22,6 +22,13 @@ Color brownian_color(float strength)
     return Color(c, 0.f, 1.f - c);
 }
 
+std::vector<Particle> tractor_particles_to_draw(std::list<Particle> const& stream)
+{
+    std::vector<Particle> drawn(stream.begin(), stream.end());
+    for (Particle& particle : drawn) particle.color.a = 1.f - particle.age;
+    return drawn;
+}
+
 Color charged_barrier_color(float charge)
 {
     // Charges beyond 50 would push the grey negative.

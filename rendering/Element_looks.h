@@ -2,7 +2,9 @@
 #define RENDERING_ELEMENT_LOOKS_H
 
 #include "gl/Color.h"
+#include "gl/Particle.h"
 
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,10 @@ Color brownian_color(float strength);
 
 // Grey blended towards palette entry 6 (positive) or 7 (negative) by charge / 50.
 Color charged_barrier_color(float charge);
+
+// A tractor's stream, fading out towards both ends of its reach: each particle
+// in its colour with alpha 1 - age, laid out for one draw call.
+std::vector<Particle> tractor_particles_to_draw(std::list<Particle> const& stream);
 
 // One cell of a portal's capture gauge, in the gauge's unit square: a quad from
 // (0, bottom) to (1, top).

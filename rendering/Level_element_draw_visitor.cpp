@@ -296,15 +296,11 @@ void Level_element_draw_visitor::visit(Tractor_barrier& element)
 {
     Element_frame const frame(element);
     set_lighting(false);
-    glPointSize(_particle_height_scale * 24.f);
-    glBegin(GL_POINTS);
-    for (Particle const& particle : element.get_particles())
-    {
-        glColor4f(particle.color.r, particle.color.g, particle.color.b, 1.f - particle.age);
-        glVertex3fv(particle.position.data());
-    }
-    glEnd();
-    glPointSize(1.f);
+    // Through the particle program like every other particle in the scene: a bare
+    // GL point would take the scene's distance attenuation and swell to the
+    // largest point size.
+    draw_points(_particle_program.get(), tractor_particles_to_draw(element.get_particles()),
+                _particle_height_scale * 24.f, true);
     set_lighting(true);
 
     Eigen::Vector3f const extent = element.get_extent();

@@ -131,6 +131,8 @@ void Core::set_game_state(int state)
     // A stopped level is no longer the one that started: what the editor makes
     // available from now on counts.
     if (state == Not_running) _available_at_start.reset();
+    if (state == Finished)
+        for (auto const& element : _level_data._level_elements) element->level_finished();
     emit game_state_changed();
 }
 

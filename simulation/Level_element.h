@@ -65,6 +65,9 @@ public:
     virtual float get_energy_consumption() const;
     virtual Eigen::AlignedBox3f get_bounding_box() const = 0;
     virtual void apply_parameters(Parameter_list const& parameters);
+    // The level has ended: effects that only show play going on stop here, so
+    // that none lingers behind the screen that follows. Reset starts them again.
+    virtual void level_finished() {}
 
     Eigen::Vector3f const& get_position() const { return _position; }
     void set_position(Eigen::Vector3f const& position);

@@ -27,6 +27,8 @@ void Tractor_barrier::settle_after_load()
 {
     if (_particles.size() > swarm_particle_limit) _particles.resize(swarm_particle_limit);
     ensure_properties();
+    // A file may put its particles anywhere and send them any way.
+    settle_particles();
 }
 
 void Tractor_barrier::accept(Level_element_visitor& visitor)
@@ -38,6 +40,22 @@ void Tractor_barrier::apply_parameters(Parameter_list const& parameters)
 {
     read_float_property(parameters, "tractor_strength", _tractor_strength);
     read_float_property(parameters, "radius", _radius);
+    // The handles call this after every change of strength, reach or box.
+    settle_particles();
+}
+
+void Tractor_barrier::reset()
+{
+    Box_barrier::reset();
+    _particles.clear();
+    _emission_timer = 0.f;
+    _streaming = true;
+}
+
+void Tractor_barrier::level_finished()
+{
+    _particles.clear();
+    _streaming = false;
 }
 
 Eigen::Vector3f Tractor_barrier::get_force(Molecule const& molecule) const
@@ -49,26 +67,44 @@ Eigen::Vector3f Tractor_barrier::get_force(Molecule const& molecule) const
 
 void Tractor_barrier::animate(float dt)
 {
-    _particles.remove_if([](Particle const& particle) { return particle.age > 0.99f; });
-
     Eigen::Vector3f const size = get_extent();
     float const emission_interval = 10.f / (std::abs(_tractor_strength) * std::sqrt(size.z() * size.y()));
-    if (_emission_timer > emission_interval)
+    if (_streaming && _emission_timer > emission_interval)
     {
         _emission_timer = 0.f;
         emit_particle(size);
     }
     _emission_timer += dt;
 
-    float const crossing = size.x() / 2.f + _radius;
+    // A step longer than a second would overshoot the push and set the speed swinging.
+    float const catch_up = std::min(dt, 1.f);
     for (Particle& particle : _particles)
     {
-        particle.age = std::min(std::abs(particle.position.x()) / crossing, 1.f);
-        particle.speed.x() += (2.f * _tractor_strength - particle.speed.x()) * dt;
+        particle.speed.x() += (2.f * _tractor_strength - particle.speed.x()) * catch_up;
         particle.position += dt * particle.speed;
     }
+    // Measured where the particle now is, so that none is drawn past the reach.
+    settle_particles();
 
     _rotation_angle += _tractor_strength * 5.f * dt;
+}
+
+void Tractor_barrier::settle_particles()
+{
+    Eigen::Vector3f const half = get_extent() / 2.f;
+    float const crossing = half.x() + _radius;
+    float const push = 2.f * _tractor_strength;
+    _particles.remove_if([&](Particle& particle) {
+        particle.age = std::min(std::abs(particle.position.x()) / crossing, 1.f);
+        // The stream runs along the axis only, and never against the push: after
+        // the push turns round, a particle starts again from rest.
+        particle.speed.y() = 0.f;
+        particle.speed.z() = 0.f;
+        if (particle.speed.x() * push < 0.f) particle.speed.x() = 0.f;
+        bool const inside = particle.age <= 0.99f && std::abs(particle.position.y()) <= half.y() &&
+                            std::abs(particle.position.z()) <= half.z() && std::isfinite(particle.speed.x());
+        return !inside;
+    });
 }
 
 void Tractor_barrier::emit_particle(Eigen::Vector3f const& size)

@@ -21,6 +21,10 @@ public:
 
     void accept(Level_element_visitor& visitor) override;
     void animate(float dt) override;
+    // Clears the stream and starts it again.
+    void reset() override;
+    // The stream stops with the level and leaves nothing behind for the next screen.
+    void level_finished() override;
     float get_energy_consumption() const override;
     void apply_parameters(Parameter_list const& parameters) override;
 
@@ -34,12 +38,17 @@ public:
 
 private:
     void emit_particle(Eigen::Vector3f const& size);
+    // Gives each particle its progress across the reach, keeps its speed along the
+    // push, and drops those past 0.99 of the reach or outside the box's y and z.
+    void settle_particles();
     void ensure_properties();
     void settle_after_load();
 
     float _tractor_strength = 0.f;
     float _emission_timer = 0.f;
     float _rotation_angle = 0.f;
+    // Off from the end of the level until the next reset.
+    bool _streaming = true;
     // A particle's age is its progress across the tractor, 0 to 1.
     std::list<Particle> _particles;
 

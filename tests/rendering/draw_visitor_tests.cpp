@@ -1,5 +1,6 @@
 #include "Renderer_fixture.h"
 
+#include "gl/Particle_drawing.h"
 #include "rendering/Frame_scope.h"
 #include "rendering/Level_element_draw_visitor.h"
 #include "rendering/Level_element_ui_draw_visitor.h"
@@ -7,8 +8,11 @@
 #include "simulation/Tractor_barrier.h"
 
 #include "support/Capture_stdout.h"
+#include "support/Property_list.h"
 
 #include <gmock/gmock.h>
+
+#include <QRect>
 
 #include <GL/gl.h>
 
@@ -45,6 +49,20 @@ protected:
         for (size_t i = 0; i < all.size(); i += 4)
             if (all[i] > 8 || all[i + 1] > 8 || all[i + 2] > 8) ++lit;
         return lit;
+    }
+
+    // The rows and columns that orange pixels reach: where a tractor's
+    // particles are, apart from its grey wheel.
+    QRect orange_pixels()
+    {
+        std::vector<unsigned char> const all = pixels(*_target);
+        QRect reached;
+        for (int i = 0; i < width * height; ++i)
+        {
+            int const red = all[4 * i];
+            if (red > 24 && red > 2 * all[4 * i + 1]) reached |= QRect(i % width, i / width, 1, 1);
+        }
+        return reached;
     }
 
     Level_element_draw_visitor _scene;
@@ -131,5 +149,40 @@ TEST_F(Element_draw_visitors, only_elements_whose_properties_the_player_edits_ge
         element->accept(_panels);
         EXPECT_GT(lit_pixels(), 150) << typeid(*element).name();
     }
+    EXPECT_THAT(gl_errors(), ::testing::IsEmpty());
+}
+
+// The stream runs along the tractor's own x axis, turned with it, in points no
+// bigger than the scene's other particles, also under the play screen's point
+// attenuation.
+TEST_F(Element_draw_visitors, a_tractor_draws_its_stream_in_its_own_frame_as_fine_particles)
+{
+    // Deep along the view and thin across it: the stream is a line on the screen.
+    Tractor_barrier tractor(Eigen::Vector3f(-20, -20, -0.2f), Eigen::Vector3f(20, 20, 0.2f), 3.f);
+    tractor.apply_parameters(Property_list().set("tractor_strength", 10.f).list());
+    for (int i = 0; i < 100; ++i) tractor.animate(0.04f);
+    ASSERT_GT(tractor.get_particles().size(), 5u);
+
+    QRect drawn[2];
+    for (bool const turned : {false, true})
+    {
+        // Turned, its x axis points up the screen (world z), from below the centre.
+        Eigen::Matrix4f transform = Eigen::Matrix4f::Identity();
+        if (turned)
+            transform.topLeftCorner<3, 3>() = Eigen::AngleAxisf(-float(M_PI) / 2.f, Eigen::Vector3f::UnitY()).matrix();
+        tractor.set_transform(transform);
+        tractor.set_position(Eigen::Vector3f(0.f, 0.f, turned ? -15.f : 0.f));
+        begin_frame();
+        set_point_parameters(true);
+        tractor.accept(_scene);
+        set_point_parameters(false);
+        drawn[turned] = orange_pixels();
+    }
+
+    EXPECT_GT(drawn[0].width(), width / 4) << "along the screen";
+    EXPECT_LE(drawn[0].height(), 4) << "fine points, not discs";
+    EXPECT_GT(drawn[1].height(), height / 4) << "up the screen";
+    EXPECT_LE(drawn[1].width(), 4) << "fine points, not discs";
+    EXPECT_LT(drawn[1].center().y(), drawn[0].center().y() - 10) << "about the tractor's own position";
     EXPECT_THAT(gl_errors(), ::testing::IsEmpty());
 }

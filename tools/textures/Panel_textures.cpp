@@ -2,6 +2,8 @@
 
 #include "rendering/Element_panel_geometry.h"
 
+#include "Texture_file.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
@@ -10,7 +12,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <vector>
 
 namespace
@@ -293,14 +294,6 @@ void draw_charges(QPainter& painter, QRectF const& box)
     painter.drawLine(negative + QPointF(-22, 0), negative + QPointF(22, 0));
 }
 
-bool save(QImage const& image, QDir const& data, QString const& name)
-{
-    QString const path = data.filePath("textures/" + name);
-    if (image.save(path)) return true;
-    std::cerr << "cannot write " << path.toStdString() << std::endl;
-    return false;
-}
-
 } // namespace
 
 bool write_panel_textures(QDir const& data)
@@ -323,8 +316,8 @@ bool write_panel_textures(QDir const& data)
         {{"REACH", {"short", near}, {"long", far}}, {"DRIVE", {"", leftwards, -1}, {"", rightwards, 1}}}};
 
     bool written = true;
-    written &= save(panel(heat), data, "brownian_panel.png");
-    written &= save(panel(tractor), data, "tractor_panel.png");
-    written &= save(panel(charge), data, "panel_charged_barrier.png");
+    written &= save_texture(panel(heat), data, "brownian_panel.png");
+    written &= save_texture(panel(tractor), data, "tractor_panel.png");
+    written &= save_texture(panel(charge), data, "panel_charged_barrier.png");
     return written;
 }

@@ -1,5 +1,7 @@
 #include "Scene_textures.h"
 
+#include "Texture_file.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,7 +9,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <vector>
 
@@ -220,14 +221,6 @@ QImage particle()
     return image;
 }
 
-bool save(QImage const& image, QDir const& data, QString const& name)
-{
-    QString const path = data.filePath("textures/" + name);
-    if (image.save(path)) return true;
-    std::cerr << "cannot write " << path.toStdString() << std::endl;
-    return false;
-}
-
 } // namespace
 
 bool paint_scene_textures(QDir const& data, QImage const& station_interior)
@@ -235,10 +228,10 @@ bool paint_scene_textures(QDir const& data, QImage const& station_interior)
     data.mkpath("textures");
 
     bool written = true;
-    written &= save(ice(), data, "ice_texture.png");
-    written &= save(blurred(station_interior), data, "iss_interior_1_blurred.png");
-    written &= save(background_grid(), data, "background_grid.png");
-    written &= save(molecule_releaser(), data, "molecule_releaser.png");
-    written &= save(particle(), data, "particle.png");
+    written &= save_texture(ice(), data, "ice_texture.png");
+    written &= save_texture(blurred(station_interior), data, "iss_interior_1_blurred.png");
+    written &= save_texture(background_grid(), data, "background_grid.png");
+    written &= save_texture(molecule_releaser(), data, "molecule_releaser.png");
+    written &= save_texture(particle(), data, "particle.png");
     return written;
 }

@@ -6,6 +6,8 @@
 #include "widgets/Draggable_slider.h"
 #include "widgets/Draggable_spinbox.h"
 
+#include "support/Capture_stdout.h"
+
 #include <Eigen/Geometry>
 #include <QMenu>
 #include <QSpinBox>
@@ -15,6 +17,14 @@ void Editor_test::SetUp()
     Play_test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     core->progress.sandbox_warning_seen = true;
+}
+
+void Editor_test::pause_editor()
+{
+    Capture_stdout quiet;
+    driver->press_key(Qt::Key_Escape);
+    driver->step_frames(70);
+    ASSERT_NE(nullptr, top<Editor_pause_screen>());
 }
 
 Editor_screen* Editor_test::open_sandbox()

@@ -32,6 +32,8 @@ protected:
     void set_molecules_per_click(std::string const& name, int count);
     // A button of the bottom row, by its text.
     void click_text(std::string const& text);
+    // Escape in the editor, and its pause screen faded in.
+    void pause_editor();
     // A button of the screen on top of the stack, which must be a menu.
     void click_menu_button(std::string const& text, Qt::KeyboardModifiers held = Qt::NoModifier);
 

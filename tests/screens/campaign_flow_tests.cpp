@@ -63,6 +63,18 @@ protected:
         driver->step_frames(frames);
     }
 
+    // The game started with the progress at `level`, its main menu faded in.
+    void start_game_at(int level)
+    {
+        core->progress.last_level = level;
+        {
+            Capture_stdout quiet;
+            viewer->start();
+            viewer->stopAnimation(); // frames come from the driver
+        }
+        step(70);
+    }
+
     // Steps until the condition holds, reading every help that comes up as a
     // player would; false when it still fails after `seconds` of frames.
     bool play_until(std::function<bool()> const& condition, float seconds)
@@ -120,13 +132,7 @@ TEST_F(Campaign_flow_test, level_3_won_scored_replayed_and_left_for_level_4)
 {
     int const level_3 = core->get_level_names().indexOf("Level 3");
     ASSERT_GE(level_3, 0);
-    core->progress.last_level = level_3;
-    {
-        Capture_stdout quiet;
-        viewer->start();
-        viewer->stopAnimation(); // frames come from the driver
-    }
-    step(70);
+    start_game_at(level_3);
 
     auto* menu = top_screen<Main_menu_screen>();
     ASSERT_NE(menu, nullptr);
@@ -204,13 +210,7 @@ TEST_F(Campaign_flow_test, a_campaign_level_moved_out_by_hand_is_refused_with_a_
     ASSERT_GE(level_3, 0);
     std::string const file = data->path("levels/Level 3.data");
     write_text(file, every_position_at(read_text(file), "1e30"));
-    core->progress.last_level = level_3;
-    {
-        Capture_stdout quiet;
-        viewer->start();
-        viewer->stopAnimation(); // frames come from the driver
-    }
-    step(70);
+    start_game_at(level_3);
     press(*top_screen<Main_menu_screen>(), "Continue Game");
     step(70);
     auto* before_start = top_screen<Before_start_screen>();
@@ -242,13 +242,7 @@ TEST_F(Campaign_flow_test, molecules_of_a_campaign_level_moved_out_by_hand_are_l
         save_level_file(level, file);
     }
     write_text(file, with_molecule_coordinate(read_text(file), 1, "_x", "-3e4"));
-    core->progress.last_level = level_3;
-    {
-        Capture_stdout quiet;
-        viewer->start();
-        viewer->stopAnimation(); // frames come from the driver
-    }
-    step(70);
+    start_game_at(level_3);
     press(*top_screen<Main_menu_screen>(), "Continue Game");
     step(70);
     ASSERT_NE(top_screen<Before_start_screen>(), nullptr);
@@ -273,13 +267,7 @@ namespace
 // must not close the game.
 TEST_F(Campaign_flow_test, a_double_click_on_back_to_main_menu_leaves_the_main_menu_up)
 {
-    core->progress.last_level = 2;
-    {
-        Capture_stdout quiet;
-        viewer->start();
-        viewer->stopAnimation(); // frames come from the driver
-    }
-    step(70);
+    start_game_at(2);
     auto const double_click_back = [this](Menu_screen const& menu) {
         Draggable_button const* back = button(menu, "Back to Main Menu");
         ASSERT_NE(back, nullptr);

@@ -25,14 +25,6 @@ namespace
 class Editor_work_test : public Editor_test
 {
 protected:
-    void pause_editor()
-    {
-        Capture_stdout quiet;
-        driver->press_key(Qt::Key_Escape);
-        driver->step_frames(70);
-        ASSERT_NE(nullptr, top<Editor_pause_screen>());
-    }
-
     // A valid level holding `waters` water molecules, each of three atoms.
     QString save_crowded_level(int waters)
     {

@@ -31,14 +31,6 @@ QString const beyond_reach = " lying farther than 10000 units from the field's c
 class Level_reach_test : public Editor_test
 {
 protected:
-    void pause_editor()
-    {
-        Capture_stdout quiet;
-        driver->press_key(Qt::Key_Escape);
-        driver->step_frames(70);
-        ASSERT_NE(nullptr, top<Editor_pause_screen>());
-    }
-
     void add_molecule(std::string const& type, Eigen::Vector3f const& position)
     {
         core->add_molecule(create_molecule(type, position));

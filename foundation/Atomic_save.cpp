@@ -138,8 +138,6 @@ public:
         ::close(_handle);
     }
 
-    int handle() const { return _handle; }
-
     // Writes every byte to the disk; on failure errno says why.
     bool write(std::string const& bytes, mode_t mode)
     {

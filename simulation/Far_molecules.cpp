@@ -10,12 +10,6 @@
 namespace
 {
 
-bool within(Eigen::Vector3f const& point)
-{
-    // Written so that NaN lies beyond it.
-    return (point.array().abs() <= level_reach).all();
-}
-
 bool atoms_load_back(Molecule const& molecule)
 {
     for (Atom const& atom : molecule._atoms)
@@ -31,9 +25,9 @@ bool atoms_load_back(Molecule const& molecule)
 
 bool lies_within_level_reach(Molecule const& molecule)
 {
-    if (!within(molecule._x)) return false;
+    if (!within_reach(molecule._x)) return false;
     return std::all_of(molecule._atoms.begin(), molecule._atoms.end(),
-                       [](Atom const& atom) { return within(atom._r_0); });
+                       [](Atom const& atom) { return within_reach(atom._r_0); });
 }
 
 bool loads_back_from_a_level_file(Molecule const& molecule)

@@ -1,6 +1,8 @@
 #ifndef SIMULATION_LEVEL_LIMITS_H
 #define SIMULATION_LEVEL_LIMITS_H
 
+#include <Eigen/Core>
+
 #include <cstddef>
 
 // What one level can hold. Counts read from a file are kept within these, so
@@ -20,5 +22,12 @@ std::size_t const swarm_particle_limit = 4096;
 // put there: a releaser's molecules land in a portal however far apart the two
 // are set, and the level is won unseen.
 float const level_reach = 10000.f;
+
+// Whether every coordinate of the point lies within `reach` of zero. Written so
+// that NaN lies beyond it.
+template <class Derived> bool within_reach(Eigen::MatrixBase<Derived> const& point, float reach = level_reach)
+{
+    return (point.array().abs() <= reach).all();
+}
 
 #endif

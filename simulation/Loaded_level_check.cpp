@@ -6,7 +6,6 @@
 #include "simulation/Molecule_factory.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -39,21 +38,12 @@ template <int Size> std::string shown(Eigen::Matrix<float, Size, 1> const& point
     return text.str();
 }
 
-template <int Size> bool within(Eigen::Matrix<float, Size, 1> const& point, float reach)
-{
-    for (int axis = 0; axis < Size; ++axis)
-    {
-        if (!(std::abs(point[axis]) <= reach)) return false;
-    }
-    return true;
-}
-
 // `from` names what the point is measured from.
 template <int Size>
 void check_within(Eigen::Matrix<float, Size, 1> const& point, std::string const& what,
                   std::string const& from = "the field's centre")
 {
-    if (within(point, level_reach)) return;
+    if (within_reach(point)) return;
     std::ostringstream reason;
     reason << what << ' ' << shown(point) << ", farther than the " << level_reach << " units from " << from
            << " that a level reaches";
@@ -94,7 +84,7 @@ public:
     void visit(Plane_barrier& plane) override
     {
         // A plane's box is empty: its drawn extent is its size.
-        if (!plane.get_extent() || within(*plane.get_extent(), 2.f * level_reach)) return;
+        if (!plane.get_extent() || within_reach(*plane.get_extent(), 2.f * level_reach)) return;
         std::ostringstream reason;
         reason << _kind << " spanning " << shown(*plane.get_extent()) << ", wider than the " << 2.f * level_reach
                << " units across that a level reaches";

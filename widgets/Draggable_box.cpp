@@ -74,8 +74,7 @@ bool within_level_reach(Eigen::Vector3f const& centre, Eigen::Vector3f const& ha
                         Eigen::Matrix4f const& transform)
 {
     Eigen::Vector3f const reach = transform.topLeftCorner<3, 3>().cwiseAbs() * half_extents;
-    // Written so that NaN lies beyond it.
-    return ((centre.cwiseAbs() + reach).array() <= level_reach).all();
+    return within_reach(centre.cwiseAbs() + reach);
 }
 
 } // namespace

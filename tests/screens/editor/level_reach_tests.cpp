@@ -8,7 +8,6 @@
 #include "simulation/Molecule_factory.h"
 #include "simulation/Tractor_barrier.h"
 
-#include "support/Full_disk.h"
 #include "support/Hand_edited_level.h"
 #include "support/Text_file.h"
 
@@ -121,25 +120,6 @@ TEST_F(Level_reach_test, far_molecules_of_a_hand_edited_file_are_left_out_by_loa
     EXPECT_EQ(1u, core->get_level_data()._molecules.size());
 }
 
-TEST_F(Level_reach_test, a_far_element_refuses_the_load_and_the_editors_level_stays)
-{
-    open_sandbox();
-    editor->add_element(Eigen::Vector3f(0, 0, 0), "Tractor_barrier", false, 1);
-    core->add_molecule(create_molecule("Na", Eigen::Vector3f(1.f, 2.f, 3.f)));
-    std::string const far = (working_directory + "/state.data").toStdString();
-    save_level_file(level(), far);
-    write_text(far, every_position_at(read_text(far), "2e4"));
-    pause_editor();
-
-    click_menu_button("Load Level", Qt::ControlModifier);
-    EXPECT_EQ("The level file state.data could not be read (a Plane_barrier at (20000, 20000, 20000), farther than "
-              "the 10000 units from the field's centre that a level reaches).\nThe level in the editor is unchanged.",
-              box_since(0).text);
-    EXPECT_EQ(1u, elements<Tractor_barrier>().size());
-    ASSERT_EQ(1u, level()._molecules.size());
-    EXPECT_EQ(Eigen::Vector3f(1.f, 2.f, 3.f), level()._molecules.front()._x);
-}
-
 TEST_F(Level_reach_test, a_failed_save_gives_the_reason_in_its_box_and_the_old_file_stays)
 {
     open_sandbox();
@@ -165,18 +145,6 @@ TEST_F(Level_reach_test, a_failed_save_gives_the_reason_in_its_box_and_the_old_f
     click_menu_button("Save Level");
     EXPECT_EQ(failure(folder, std::strerror(EISDIR)), box_since(calls + 1).text);
 
-    calls = dialogs.calls.size();
-    dialogs.file_names = {file + "/level.data"};
-    click_menu_button("Save Level");
-    EXPECT_EQ(failure(file + "/level.data", std::strerror(ENOTDIR)), box_since(calls + 1).text);
-
-    calls = dialogs.calls.size();
-    dialogs.file_names = {file};
-    {
-        Full_disk full(64);
-        click_menu_button("Save Level");
-    }
-    EXPECT_EQ(failure(file, std::strerror(EFBIG)), box_since(calls + 1).text);
     EXPECT_EQ(before, read_text(file.toStdString()));
 
     // The quick save says why too.

@@ -162,12 +162,11 @@ TEST_F(Element_factory_test, molecules_beyond_what_the_force_pass_holds_are_refu
     EXPECT_NE(std::string::npos, out.text().find("Core::add_molecule Reached max number of atoms"));
 }
 
+// The editor's tests read the plural texts; the singular and the empty ones here.
 TEST(Atom_limit_texts, say_how_many_of_the_molecules_asked_for_were_placed)
 {
     EXPECT_EQ("The field already holds as many atoms as the game can simulate (4096): no molecule was placed.",
               atom_limit_notice(0, 1));
     EXPECT_EQ("The field holds as many atoms as the game can simulate (4096): only 1 of the 2 molecules was placed.",
               atom_limit_notice(1, 2));
-    EXPECT_EQ("Atom limit reached: no molecule was placed.", atom_limit_line(0, 1000));
-    EXPECT_EQ("Atom limit reached: only 365 of the 1000 molecules were placed.", atom_limit_line(365, 1000));
 }

@@ -3,6 +3,7 @@
 #include "app/Memory_policy.h"
 #include "app/My_viewer.h"
 #include "app/Termination_signals.h"
+#include "foundation/Atomic_save.h"
 #include "foundation/Data_config.h"
 #include "foundation/Dialogs.h"
 #include "foundation/Logger.h"
@@ -30,6 +31,7 @@ int report_start_failure(QString const& text)
 int main(int argc, char** argv)
 {
     return_large_blocks_to_the_system();
+    let_saves_fail_past_the_file_size_limit();
     QApplication application(argc, argv);
     // Before any box can show: a signal while one is up ends its event loop as
     // closing it would, and once there is a window the game ends as closing

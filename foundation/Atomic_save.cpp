@@ -1,14 +1,13 @@
 #include "foundation/Atomic_save.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,35 +60,55 @@ bool is_abandoned(int handle)
     return ::fstat(handle, &info) == 0 && is_old(info);
 }
 
-void remove_if_abandoned(std::string const& copy)
+// `copy` is a name in the folder open as `directory`.
+void remove_if_abandoned(int directory, char const* copy)
 {
-    int handle = ::open(copy.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (handle < 0 && errno == EACCES) handle = ::open(copy.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int handle = ::openat(directory, copy, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0 && errno == EACCES)
+        handle = ::openat(directory, copy, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat named;
     if (handle < 0)
     {
         // Neither readable nor writable, or a link: only its age can tell.
-        if (::lstat(copy.c_str(), &named) == 0 && is_old(named)) ::unlink(copy.c_str());
+        if (::fstatat(directory, copy, &named, AT_SYMLINK_NOFOLLOW) == 0 && is_old(named))
+            ::unlinkat(directory, copy, 0);
         return;
     }
     // Removed by name while it is held locked: the name must still be the file
     // that was locked.
     struct stat opened;
-    if (is_abandoned(handle) && ::fstat(handle, &opened) == 0 && ::lstat(copy.c_str(), &named) == 0 &&
-        same_file(opened, named))
-        ::unlink(copy.c_str());
+    if (is_abandoned(handle) && ::fstat(handle, &opened) == 0 &&
+        ::fstatat(directory, copy, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(opened, named))
+        ::unlinkat(directory, copy, 0);
     ::close(handle);
 }
 
 // A save cut short leaves its unfinished copy behind; the next save of the file
-// clears it away, and leaves alone those that saves still running write.
+// clears it away, and leaves alone those that saves still running write. The
+// folder is the one the kernel opens for `file`: a path through a linked folder
+// ("alias/../file") names another folder once its text is cleaned up.
 void remove_unfinished_copies(std::string const& file)
 {
-    QFileInfo const target(QString::fromLocal8Bit(file.c_str()));
-    QString const pattern = target.fileName() + QString::fromStdString(saving_suffix) + "??????";
-    QDir const directory = target.absoluteDir();
-    for (QString const& unfinished : directory.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
-        remove_if_abandoned(directory.filePath(unfinished).toLocal8Bit().toStdString());
+    std::string::size_type const slash = file.rfind('/');
+    // Taken as it is: the file's own name may hold characters a pattern reads.
+    std::string const prefix = file.substr(slash == std::string::npos ? 0 : slash + 1) + saving_suffix;
+    int const handle = ::open(directory_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    DIR* const directory = ::fdopendir(handle);
+    if (!directory)
+    {
+        ::close(handle);
+        return;
+    }
+    std::vector<std::string> copies;
+    while (dirent const* entry = ::readdir(directory))
+    {
+        std::string const name = entry->d_name;
+        // As mkostemp names them: six characters after the prefix.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) copies.push_back(name);
+    }
+    for (std::string const& copy : copies) remove_if_abandoned(handle, copy.c_str());
+    ::closedir(directory);
 }
 
 bool write_all(int handle, std::string const& bytes)
@@ -138,10 +157,26 @@ public:
         ::close(_handle);
     }
 
-    // Writes every byte to the disk; on failure errno says why.
-    bool write(std::string const& bytes, mode_t mode)
+    // The replaced file's owner, group and mode, as far as the system lets the
+    // saver give them; a new file's mode when nothing is replaced. On failure
+    // errno says why.
+    bool take_over(struct stat const* replaced)
     {
-        ::fchmod(_handle, mode);
+        if (!replaced) return ::fchmod(_handle, 0644) == 0 || errno == EPERM;
+        // Only root gives a file away; any owner may give it a group of theirs.
+        // Set before the mode, which a change of owner may clear bits of.
+        if (::fchown(_handle, replaced->st_uid, replaced->st_gid) != 0)
+        {
+            if (errno != EPERM) return false;
+            if (::fchown(_handle, uid_t(-1), replaced->st_gid) != 0 && errno != EPERM) return false;
+        }
+        // A file system without modes refuses any.
+        return ::fchmod(_handle, replaced->st_mode & 07777) == 0 || errno == EPERM;
+    }
+
+    // Writes every byte to the disk; on failure errno says why.
+    bool write(std::string const& bytes)
+    {
         if (!write_all(_handle, bytes) || ::fsync(_handle) != 0) return false;
         // Closing reports what a network file system could not write. The
         // lock stays with a second descriptor of the same open file until the
@@ -213,6 +248,26 @@ bool follow_links(std::string const& path, std::string& file)
     return false;
 }
 
+namespace
+{
+
+// What the save may replace: a regular file, or nothing yet. `replaced` is set
+// when there is a file. A device, a pipe or a folder stays as it is.
+bool is_replaceable(std::string const& file, struct stat& replaced, bool& exists, std::string& error)
+{
+    exists = ::lstat(file.c_str(), &replaced) == 0;
+    if (!exists && errno != ENOENT)
+    {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!exists || S_ISREG(replaced.st_mode)) return true;
+    error = S_ISDIR(replaced.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+}
+
+} // namespace
+
 bool write_file_atomically(std::string const& path, std::string const& bytes, std::string& error)
 {
     // The new contents go to a file beside the old one and reach the disk before
@@ -226,22 +281,21 @@ bool write_file_atomically(std::string const& path, std::string const& bytes, st
         error = std::strerror(errno);
         return false;
     }
+    struct stat replaced;
+    bool exists = false;
+    if (!is_replaceable(file, replaced, exists, error)) return false;
     remove_unfinished_copies(file);
     Unfinished_copy copy;
-    if (!copy.create(file))
-    {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat replaced;
-    mode_t const mode = ::stat(file.c_str(), &replaced) == 0 ? (replaced.st_mode & 07777) : 0644;
-    if (!copy.write(bytes, mode))
+    if (!copy.create(file) || !copy.take_over(exists ? &replaced : nullptr) || !copy.write(bytes))
     {
         error = std::strerror(errno);
         return false;
     }
     std::string const directory = directory_of(file);
     flush_directory(directory);
+    // Looked at again: the write took a while, and what is there now is what
+    // the rename replaces.
+    if (!is_replaceable(file, replaced, exists, error)) return false;
     if (!copy.take_name_of(file))
     {
         error = std::strerror(errno);
@@ -249,4 +303,9 @@ bool write_file_atomically(std::string const& path, std::string const& bytes, st
     }
     flush_directory(directory);
     return true;
+}
+
+void let_saves_fail_past_the_file_size_limit()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }

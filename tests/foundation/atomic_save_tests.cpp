@@ -1,7 +1,10 @@
-// Saves beside other saves and through links: another copy of the game saving
-// the same file keeps its save, a linked file is replaced where it is.
+// Saves beside other saves, through links and on odd paths: another copy of
+// the game saving the same file keeps its save, a linked file is replaced where
+// it is, keeping its owner, group and mode, and what is not a regular file, or
+// a file past the size limit, is left as it was.
 #include "foundation/Atomic_save.h"
 
+#include "support/Child_process.h"
 #include "support/Text_file.h"
 
 #include <QDir>
@@ -12,11 +15,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,4 +179,115 @@ TEST_F(Atomic_save, a_save_through_links_replaces_the_linked_file_and_keeps_ever
     EXPECT_EQ(std::strerror(ELOOP), error);
     EXPECT_TRUE(is_link(path("ring-a")));
     EXPECT_EQ("", unfinished_copies());
+}
+
+TEST_F(Atomic_save, a_pipe_or_a_device_in_the_file_s_place_is_left_as_it_was_also_at_the_end_of_a_link)
+{
+    ASSERT_EQ(0, ::mkfifo(path("pipe").c_str(), 0644));
+    std::vector<std::string> nodes = {"pipe"};
+    // The null device's numbers, in a folder of the test's own.
+    if (::mknod(path("device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+        nodes.push_back("device");
+    else
+        std::cout << "No device node made here (" << std::strerror(errno) << "): only the pipe is tried" << std::endl;
+
+    for (std::string const& node : nodes)
+    {
+        struct stat before;
+        ASSERT_EQ(0, ::lstat(path(node).c_str(), &before));
+        ASSERT_EQ(0, ::symlink(node.c_str(), path(node + ".data").c_str()));
+        for (std::string const& name : {node, node + ".data"})
+        {
+            std::string error;
+            EXPECT_FALSE(write_file_atomically(path(name), "progress", error)) << name;
+            EXPECT_EQ("not a regular file", error) << name;
+        }
+        struct stat after;
+        ASSERT_EQ(0, ::lstat(path(node).c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << node;
+        EXPECT_EQ(before.st_mode, after.st_mode) << node;
+        EXPECT_EQ(before.st_rdev, after.st_rdev) << node;
+        EXPECT_TRUE(is_link(path(node + ".data")));
+    }
+    EXPECT_EQ("", unfinished_copies());
+}
+
+TEST_F(Atomic_save, a_save_past_the_file_size_limit_fails_with_the_reason_and_the_game_lives_on)
+{
+    write_text(path("level.data"), "old");
+    std::string const large(64 * 1024, 'x');
+    std::vector<Child_end> const ends = run_in_children(
+        1,
+        [&](std::size_t, std::string& note) {
+            // As a fresh process has it, before the game sets it.
+            std::signal(SIGXFSZ, SIG_DFL);
+            let_saves_fail_past_the_file_size_limit();
+            rlimit const limit{8 * 1024, 8 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+            std::string error;
+            bool const saved = write_file_atomically(path("level.data"), large, error);
+            note = error;
+            return saved ? 1 : 0;
+        },
+        1, std::size_t(256) << 20, 60);
+    ASSERT_EQ(1u, ends.size());
+    EXPECT_TRUE(ends[0].exited) << ends[0].describe();
+    EXPECT_EQ(0, ends[0].code) << ends[0].describe();
+    EXPECT_EQ(std::strerror(EFBIG), ends[0].note);
+    EXPECT_EQ("old", read_text(path("level.data")));
+    EXPECT_EQ("", unfinished_copies());
+}
+
+TEST_F(Atomic_save, a_replaced_file_keeps_its_owner_group_and_mode_directly_and_through_a_link)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "Only root can give a file to another owner to try this.";
+    struct Kept
+    {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    auto const make = [&](std::string const& name, Kept const& kept) {
+        write_text(path(name), "old");
+        ASSERT_EQ(0, ::chown(path(name).c_str(), kept.owner, kept.group));
+        ASSERT_EQ(0, ::chmod(path(name).c_str(), kept.mode));
+    };
+    auto const expect_kept = [&](std::string const& name, Kept const& kept) {
+        struct stat info;
+        ASSERT_EQ(0, ::stat(path(name).c_str(), &info));
+        EXPECT_EQ(kept.owner, info.st_uid) << name;
+        EXPECT_EQ(kept.group, info.st_gid) << name;
+        EXPECT_EQ(kept.mode, info.st_mode & 07777) << name;
+    };
+
+    Kept const shared{4242, 4343, 0664};
+    make("progress.data", shared);
+    ASSERT_TRUE(save("progress.data", "new"));
+    EXPECT_EQ("new", read_text(path("progress.data")));
+    expect_kept("progress.data", shared);
+
+    Kept const private_file{4444, 4545, 0600};
+    make("elsewhere.data", private_file);
+    ASSERT_EQ(0, ::symlink("elsewhere.data", path("settings.data").c_str()));
+    ASSERT_TRUE(save("settings.data", "new"));
+    EXPECT_EQ("new", read_text(path("elsewhere.data")));
+    expect_kept("elsewhere.data", private_file);
+}
+
+TEST_F(Atomic_save, a_link_climbing_out_of_a_linked_folder_has_the_copies_cleared_where_the_file_lies)
+{
+    // "alias/.." is "real" to the kernel, but the folder itself to a path cleaned up as text.
+    ASSERT_TRUE(QDir().mkpath(path("real/inner").c_str()));
+    ASSERT_EQ(0, ::symlink("real/inner", path("alias").c_str()));
+    ASSERT_EQ(0, ::symlink("alias/../target.data", path("progress.data").c_str()));
+    write_text(path("real/target.data"), "old");
+    // A save that crashed beside the real file, and a file of that name here
+    // whose copy is not this save's business.
+    write_text(path("real/target.data.saving-Aa1234"), "half a sa");
+    write_text(path("target.data.saving-Bb5678"), "not this one's");
+
+    ASSERT_TRUE(save("progress.data", "new"));
+    EXPECT_EQ("new", read_text(path("real/target.data")));
+    EXPECT_EQ("", unfinished_copies("real"));
+    EXPECT_EQ("target.data.saving-Bb5678", unfinished_copies());
 }

@@ -1,4 +1,4 @@
-#include "Child_process.h"
+#include "support/Child_process.h"
 #include "Damaged_copies.h"
 #include "Game_entry_points.h"
 

@@ -182,9 +182,26 @@ TEST_F(Game_process, named_pipes_in_place_of_its_files_neither_hang_nor_stop_the
         << output;
     EXPECT_THAT(output, HasSubstr("no log is kept"));
     EXPECT_THAT(output, HasSubstr("Failed to load progress file, progress reset: "));
-    ASSERT_TRUE(close_window(windows().front().id));
+    unsigned long const main_window = windows().front().id;
+    ASSERT_TRUE(close_window(main_window));
+    // The progress saved on the way out is not written into the pipe: a box says so.
+    std::string const progress = (app + "/data/progress.data").toStdString();
+    ASSERT_TRUE(wait_for([&] {
+        return printed("could not save " + progress + ": not a regular file") && windows().size() == 2;
+    })) << output;
+    for (X_window const& window : windows())
+    {
+        if (window.id != main_window) close_window(window.id);
+    }
     ASSERT_TRUE(game.waitForFinished(15000)) << output;
     EXPECT_EQ(0, game.exitCode());
+    for (QString const& file : {work + "/log.txt", work + "/boost_parameters_", app + "/data/progress.data",
+                                app + "/data/simulation_settings.data"})
+    {
+        struct stat info;
+        EXPECT_TRUE(::lstat(file.toLocal8Bit().constData(), &info) == 0 && S_ISFIFO(info.st_mode))
+            << file.toStdString() << " is left a pipe";
+    }
 }
 
 TEST_F(Game_process, a_termination_signal_ends_the_game_as_closing_the_window_does)

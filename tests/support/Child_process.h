@@ -1,5 +1,5 @@
-#ifndef TESTS_FUZZ_CHILD_PROCESS_H
-#define TESTS_FUZZ_CHILD_PROCESS_H
+#ifndef TESTS_SUPPORT_CHILD_PROCESS_H
+#define TESTS_SUPPORT_CHILD_PROCESS_H
 
 #include <functional>
 #include <string>

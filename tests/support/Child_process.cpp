@@ -1,4 +1,4 @@
-#include "Child_process.h"
+#include "support/Child_process.h"
 
 #include <atomic>
 #include <chrono>

@@ -27,7 +27,8 @@ QStringList& pending_notices()
 QString failure_text(std::string const& path, QString const& what, std::string const& reason)
 {
     QString const shown = QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath();
-    return what + " could not be saved to " + shown + " (" + QString::fromLocal8Bit(reason.c_str()) + ").";
+    return what + " could not be saved to " + shown + " (" + QString::fromLocal8Bit(reason.c_str()) +
+           "). A file already there is left as it was.";
 }
 
 void tell_once(std::string const& path, QString const& what, std::string const& reason)

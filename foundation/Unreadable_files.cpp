@@ -3,6 +3,7 @@
 #include "foundation/Archive_structure.h"
 #include "foundation/Atomic_save.h"
 #include "foundation/Dialogs.h"
+#include "foundation/Xml_archive_file.h"
 
 #include <boost/archive/archive_exception.hpp>
 
@@ -44,12 +45,12 @@ bool exists(std::string const& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// A pipe or a device in the file's place holds nothing of the player's; the
-// next save puts a file there.
+// Only a regular file is moved: a pipe or a device in the file's place holds
+// nothing of the player's, and is no more the game's to move than to replace.
 bool is_regular_file(std::string const& path)
 {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The first "<path>.unreadable-N" not taken yet.
@@ -65,6 +66,14 @@ std::string free_keeping_name(std::string const& path)
 QString shown(std::string const& path)
 {
     return QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath();
+}
+
+// Where a file reached through links lies: a link climbing out of a linked
+// folder ("alias/../x") leads elsewhere than its text cleaned up.
+QString shown_where_it_lies(std::string const& path)
+{
+    QString const canonical = QFileInfo(QString::fromLocal8Bit(path.c_str())).canonicalFilePath();
+    return canonical.isEmpty() ? shown(path) : canonical;
 }
 
 // "Your simulation settings file /…/simulation_settings.data": the file is the
@@ -84,11 +93,17 @@ void protect(std::string const& path, std::string const& reason, QString const& 
 
 void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why)
 {
-    // A linked file is kept aside where it is, so that the link goes on
-    // naming the fresh one the next save writes there.
-    std::string file;
-    if (!follow_links(path, file) || !is_regular_file(file)) return;
     QString const reason = QString::fromUtf8(why.what());
+    if (dynamic_cast<Unreadable_file const*>(&why))
+    {
+        // Another user's file, or one behind a failing disk: what it holds is
+        // unknown, so it is neither moved nor replaced.
+        std::cout << "keep_unreadable_file " << path << " cannot be read: it is left as it is" << std::endl;
+        protect(path, "the file there could not be read, and the game saves nothing over it",
+                the_file(what, path) + " could not be read (" + reason +
+                    "), so the game starts without it and saves nothing over it.");
+        return;
+    }
     if (is_newer_version(why))
     {
         std::cout << "keep_unreadable_file " << path << " is of a newer version: it is left as it is" << std::endl;
@@ -99,6 +114,10 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
                     "nothing over it.");
         return;
     }
+    // A linked file is kept aside where it is, so that the link goes on
+    // naming the fresh one the next save writes there.
+    std::string file;
+    if (!follow_links(path, file) || !is_regular_file(file)) return;
     // Moved rather than copied: a full disk cannot stop it, and the fresh file
     // the next save writes takes the old name without touching the kept one.
     std::string const kept = free_keeping_name(file);
@@ -113,7 +132,8 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     std::cout << "keep_unreadable_file " << path << " kept as " << kept << std::endl;
     protected_files().erase(path);
     pending_notices().append(the_file(what, path) + " could not be read (" + reason +
-                             "), so the game starts without it. The old file is kept as " + shown(kept) + ".");
+                             "), so the game starts without it. The old file is kept as " + shown_where_it_lies(kept) +
+                             ".");
 }
 
 bool may_replace_players_file(std::string const& path, std::string& reason)

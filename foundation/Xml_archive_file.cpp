@@ -1,8 +1,9 @@
 #include "foundation/Xml_archive_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -13,10 +14,28 @@ namespace
 {
 
 // Levels full of molecules take a few megabytes.
-qint64 const largest_file = qint64(64) << 20;
+off_t const largest_file = off_t(64) << 20;
 
 std::string const read_limit =
     "the " + std::to_string(largest_file) + " bytes (" + std::to_string(largest_file >> 20) + " MB) the game reads";
+
+// Only ENOENT and ENOTDIR say nothing is there: any other failure is a file the
+// game may not take for missing, or it would save a fresh one over it.
+bool is_absent(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
+class Open_file
+{
+public:
+    explicit Open_file(int handle) : handle(handle) {}
+    ~Open_file() { ::close(handle); }
+    Open_file(Open_file const&) = delete;
+    Open_file& operator=(Open_file const&) = delete;
+
+    int const handle;
+};
 
 } // namespace
 
@@ -25,28 +44,35 @@ bool read_file_bytes(std::string const& path, std::string& bytes)
     // Only a regular file is opened, and without blocking: a named pipe or a
     // device in a file's place would hold the game in open() or read() for good.
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return false;
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        if (is_absent(errno)) return false;
+        throw Unreadable_file(std::strerror(errno));
+    }
     if (!S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
     int const handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) return false;
-    QFile file;
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (handle < 0)
     {
-        ::close(handle);
-        throw Damaged_archive("not a regular file");
+        if (is_absent(errno)) return false;
+        throw Unreadable_file(std::strerror(errno));
     }
-    if (file.size() > largest_file)
-        throw Damaged_archive("a file of " + std::to_string(file.size()) + " bytes, larger than " + read_limit);
+    Open_file const file(handle);
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
+    if (info.st_size > largest_file)
+        throw Damaged_archive("a file of " + std::to_string(info.st_size) + " bytes, larger than " + read_limit);
     // In steps: a single read of the largest size would allocate all of it for
     // every file, and the file may grow while it is read.
     bytes.clear();
     std::vector<char> step(std::size_t(1) << 16);
-    for (qint64 got; (got = file.read(step.data(), qint64(step.size()))) != 0;)
+    for (ssize_t got; (got = ::read(handle, step.data(), step.size())) != 0;)
     {
-        if (got < 0) throw Damaged_archive("a file that could not be read");
+        if (got < 0)
+        {
+            if (errno == EINTR) continue;
+            throw Unreadable_file(std::strerror(errno));
+        }
         bytes.append(step.data(), std::size_t(got));
-        if (qint64(bytes.size()) > largest_file)
+        if (off_t(bytes.size()) > largest_file)
             throw Damaged_archive("a file that grew past " + read_limit + " while it was read");
     }
     return true;

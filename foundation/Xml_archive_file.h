@@ -10,6 +10,7 @@
 
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 // Whole-file reading and writing of XML archives, so that a save either replaces
@@ -17,8 +18,18 @@
 // the serialisation library (which can abort, exhaust memory or write past its
 // tables on one) acts on it.
 
-// False when there is no file to open. Anything but a regular file, and a file
-// larger than any the game writes, throws Damaged_archive unread.
+// A file that is there but cannot be read: no permission, a ring of links, an
+// I/O error. Unlike a damaged file, it may hold all the player has: it is left
+// where it is, unread and never saved over.
+class Unreadable_file : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// False only when there is no file. Anything but a regular file, and a file
+// larger than any the game writes, throws Damaged_archive unread; a file that
+// cannot be opened or read throws Unreadable_file with the reason.
 bool read_file_bytes(std::string const& path, std::string& bytes);
 
 // The root element of a file named after itself: its name without the directory.

@@ -154,7 +154,7 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     EXPECT_EQ("Your viewer settings could not be saved to " +
                   QDir(working_directory).absoluteFilePath("boost_parameters_").toStdString() +
                   " (the file there was written by a newer version of the game, and this version saves nothing "
-                  "over it).",
+                  "over it). A file already there is left as it was.",
               refused[0].text.toStdString());
 
     // The sandbox reads the settings at every opening and saves them on the way back.
@@ -201,7 +201,7 @@ TEST_F(Players_files_test, viewer_settings_that_cannot_be_saved_say_why_at_every
     EXPECT_THAT(told[1].text.toStdString(),
                 HasSubstr("Your viewer settings could not be saved to " +
                           QDir(working_directory).absoluteFilePath("boost_parameters_blocked").toStdString() +
-                          " (Is a directory)."));
+                          " (Is a directory). A file already there is left as it was."));
     EXPECT_THAT(told[1].text.toStdString(), Not(HasSubstr("later save")));
 }
 

@@ -7,6 +7,7 @@
 #include "simulation/Progress.h"
 
 #include "support/Capture_stdout.h"
+#include "support/Child_process.h"
 #include "support/Full_disk.h"
 #include "support/Scratch_data_tree.h"
 #include "support/Scripted_dialogs.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <memory>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +167,80 @@ TEST_F(Players_file_test, progress_kept_in_a_linked_file_stays_there_damaged_or_
     EXPECT_EQ(2, load_progress_file(linked).last_level);
 }
 
+TEST_F(Players_file_test, progress_in_a_ring_of_links_is_told_with_the_reason_and_never_saved_over)
+{
+    ASSERT_EQ(0, ::symlink("ring.data", progress.c_str()));
+    ASSERT_EQ(0, ::symlink("progress.data", data.path("ring.data").c_str()));
+    std::unique_ptr<Core> core = start_core();
+    EXPECT_EQ(0, core->progress.last_level);
+    QStringList const notices = take_unreadable_file_notices();
+    ASSERT_EQ(1, notices.size());
+    EXPECT_EQ("Your progress file " + absolute(progress) + " could not be read (" + std::strerror(ELOOP) +
+                  "), so the game starts without it and saves nothing over it.",
+              notices[0].toStdString());
+
+    core->progress.last_level = 1;
+    Scripted_dialogs dialogs;
+    {
+        Capture_stdout quiet;
+        EXPECT_FALSE(core->save_progress());
+    }
+    show_failed_save_notices(nullptr);
+    EXPECT_TRUE(dialogs.calls.empty()) << "told once, as it was read";
+    char target[16] = {};
+    EXPECT_EQ(9, ::readlink(progress.c_str(), target, sizeof target));
+    EXPECT_STREQ("ring.data", target);
+}
+
+// As when the game runs as an ordinary user and the files are another's, with
+// mode 600: the child process drops to "nobody" where it starts as root.
+TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told_with_the_reason_and_left_byte_for_byte)
+{
+    std::unique_ptr<Scratch_data_tree> run = another_run();
+    std::string const run_progress = run->path("progress.data");
+    std::string const run_settings = run->path("simulation_settings.data");
+    write_text(run_progress, progress_bytes());
+    write_text(run_settings, "the player's settings");
+    for (std::string const& file : {run_progress, run_settings}) ASSERT_EQ(0, ::chmod(file.c_str(), 0));
+    // Saves could replace them but for the rule: the folder is open to all.
+    std::string const folder = run->data_directory().toStdString();
+    for (std::string const& up : {folder, folder + "/..", folder + "/../.."}) ::chmod(up.c_str(), 0777);
+
+    std::vector<Child_end> const ends = run_in_children(
+        1,
+        [&](std::size_t, std::string& note) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 2;
+            if (::access(run_progress.c_str(), R_OK) == 0) return 3;
+            Capture_stdout quiet;
+            Scripted_dialogs dialogs;
+            std::unique_ptr<Core> core = std::make_unique<Core>();
+            core->load_simulation_settings();
+            note = take_unreadable_file_notices().join("\n").toStdString();
+            core->progress.last_level = 1;
+            bool const saved = core->save_progress() || core->save_simulation_settings();
+            show_failed_save_notices(nullptr);
+            return saved || !dialogs.calls.empty() || core->progress.last_level != 1 ? 1 : 0;
+        },
+        1, std::size_t(1) << 30, 120);
+    for (std::string const& file : {run_progress, run_settings}) ::chmod(file.c_str(), 0600);
+
+    ASSERT_EQ(1u, ends.size());
+    if (ends[0].exited && ends[0].code == 3) GTEST_SKIP() << "This process reads a file of mode 000 as any user.";
+    EXPECT_TRUE(ends[0].exited && ends[0].code == 0) << "saved, or told more, or " << ends[0].describe();
+    std::string const denied = std::strerror(EACCES);
+    EXPECT_EQ("Your progress file " + absolute(run_progress) + " could not be read (" + denied +
+                  "), so the game starts without it and saves nothing over it.\nYour simulation settings file " +
+                  absolute(run_settings) + " could not be read (" + denied +
+                  "), so the game starts without it and saves nothing over it.",
+              ends[0].note);
+    EXPECT_EQ(progress_bytes(), read_text(run_progress));
+    EXPECT_EQ("the player's settings", read_text(run_settings));
+    EXPECT_EQ(QStringList({"default_simulation_settings.data", "progress.data", "simulation_settings.data"}),
+              QDir(run->data_directory()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        << "nothing kept aside, no unfinished copy";
+}
+
 TEST_F(Players_file_test, settings_of_a_newer_version_are_told_of_once_run_on_the_defaults_and_never_saved_over)
 {
     std::unique_ptr<Core> core = start_core();
@@ -270,7 +346,8 @@ TEST_F(Players_file_test, a_failed_save_keeps_the_old_file_is_told_once_a_run_an
     EXPECT_EQ("warning", dialogs.calls[0].kind);
     EXPECT_EQ("Could Not Save", dialogs.calls[0].title);
     std::string const told = dialogs.calls[0].text.toStdString();
-    EXPECT_THAT(told, HasSubstr("Your progress could not be saved to " + progress + " (" + std::strerror(EFBIG) + ")"));
+    EXPECT_THAT(told, HasSubstr("Your progress could not be saved to " + progress + " (" + std::strerror(EFBIG) +
+                                "). A file already there is left as it was."));
     EXPECT_THAT(told, HasSubstr("Your simulation settings could not be saved to " + settings));
 
     // Every later save tries again; failing again tells nothing more.

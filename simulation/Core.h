@@ -32,7 +32,7 @@ struct Level_save_result
     // Why it was not saved, as the player reads it.
     std::string failure;
     // Molecules the file was written without (Far_molecules).
-    int molecules_left_out = 0;
+    Molecules_left_out molecules_left_out;
 
     explicit operator bool() const { return saved; }
 };

@@ -109,7 +109,7 @@ bool Core::read_level_file(std::string const& file_name)
         std::cout << "Core::load_level A " << level_parameter("gravity") << std::endl;
         if (int const far = _level_data.far_molecules_left_out_of_read())
         {
-            _far_molecules_notice = far_molecules_left_out_notice(far, "the level file " + file_name);
+            _far_molecules_notice = molecules_left_out_notice({far, 0}, "the level file " + file_name);
             std::cout << "Core::load_level " << _far_molecules_notice << std::endl;
         }
         return true;
@@ -228,8 +228,8 @@ Level_save_result Core::save_level(std::string const& file_name)
         result.molecules_left_out = save_level_file(_level_data, file_name);
         result.saved = true;
         remember_level_as_saved();
-        if (result.molecules_left_out > 0)
-            std::cout << "Core::save_level " << far_molecules_left_out_notice(result.molecules_left_out, file_name)
+        if (result.molecules_left_out.total() > 0)
+            std::cout << "Core::save_level " << molecules_left_out_notice(result.molecules_left_out, file_name)
                       << std::endl;
     }
     catch (std::exception const& error)

@@ -418,10 +418,9 @@ void Level_data::settle_loaded_values()
     check_loaded_level(*this);
 }
 
-int Level_data::molecules_a_file_leaves_out() const
+Molecules_left_out Level_data::molecules_a_file_leaves_out() const
 {
-    return int(std::count_if(_molecules.begin(), _molecules.end(),
-                             [](Molecule const& molecule) { return !loads_back_from_a_level_file(molecule); }));
+    return count_molecules_a_file_leaves_out(_molecules);
 }
 
 std::list<Molecule> Level_data::molecules_a_file_keeps() const

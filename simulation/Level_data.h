@@ -6,6 +6,7 @@
 #include "gl/Frame_buffer.h"
 #include "simulation/Brownian_box.h"
 #include "simulation/External_force.h"
+#include "simulation/Far_molecules.h"
 #include "simulation/Level_load_guard.h"
 #include "simulation/Molecule.h"
 #include "simulation/Molecule_releaser.h"
@@ -104,7 +105,7 @@ public:
 
     // The molecules a level file is written without: thrown beyond the reach of
     // a level, or holding numbers no file gives back.
-    int molecules_a_file_leaves_out() const;
+    Molecules_left_out molecules_a_file_leaves_out() const;
     // How many molecules the last read left out, lying beyond the reach of a level.
     int far_molecules_left_out_of_read() const { return _far_molecules_left_out_of_read; }
 
@@ -176,7 +177,7 @@ private:
         ar << make_nvp("_translation_fluctuation", _translation_fluctuation);
         ar << make_nvp("_external_forces", _external_forces);
         // A file holds only the molecules it gives back (Far_molecules).
-        if (molecules_a_file_leaves_out() == 0)
+        if (molecules_a_file_leaves_out().total() == 0)
         {
             ar << make_nvp("_molecules", _molecules);
         }

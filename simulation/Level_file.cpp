@@ -98,9 +98,9 @@ std::string level_file_bytes(Level_data const& level)
     return write_xml_archive("_level_data", level);
 }
 
-int save_level_file(Level_data const& level, std::string const& path)
+Molecules_left_out save_level_file(Level_data const& level, std::string const& path)
 {
-    int const left_out = level.molecules_a_file_leaves_out();
+    Molecules_left_out const left_out = level.molecules_a_file_leaves_out();
     std::string const bytes = level_file_bytes(level);
     check_level_loads_back(bytes);
     std::string error;

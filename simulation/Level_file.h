@@ -1,6 +1,8 @@
 #ifndef SIMULATION_LEVEL_FILE_H
 #define SIMULATION_LEVEL_FILE_H
 
+#include "simulation/Far_molecules.h"
+
 #include <string>
 
 class Level_data;
@@ -15,7 +17,7 @@ std::string level_file_bytes(Level_data const& level);
 // an element that cannot be stored throws the archive's error and leaves the
 // file as it was. A file that cannot be written throws std::runtime_error with
 // the system's reason alone ("No space left on device").
-int save_level_file(Level_data const& level, std::string const& path);
+Molecules_left_out save_level_file(Level_data const& level, std::string const& path);
 
 // Reads a level into `level`. A missing file throws std::runtime_error("No such
 // file."); a damaged or foreign one throws the archive's error. After a failure

@@ -7,6 +7,7 @@
 #include "simulation/Far_molecules.h"
 #include "simulation/Level_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -87,12 +88,12 @@ void Editor_pause_screen::save_level()
                                         ").\nA file already there is left as it was.",
                                     viewer);
     }
-    else if (saved.molecules_left_out > 0)
+    else if (saved.molecules_left_out.total() > 0)
     {
         Dialogs::instance().warning(
             "Save Level",
             "The level was saved to " + file + ".\n" +
-                QString::fromStdString(far_molecules_left_out_notice(saved.molecules_left_out, "the file")),
+                QString::fromStdString(molecules_left_out_notice(saved.molecules_left_out, "the file")),
             viewer);
     }
     // The quick save asks nothing and so says nothing either, unless something was left out.
@@ -119,7 +120,8 @@ QString with_level_extension(QString const& file)
 
 QString Editor_pause_screen::choose_file(bool saving) const
 {
-    if (is_quick_file_choice()) return "state.data";
+    // Named with its folder: the boxes tell where it went.
+    if (is_quick_file_choice()) return QDir::current().absoluteFilePath("state.data");
     QString const caption = saving ? QObject::tr("Save Level") : QObject::tr("Load Level");
     QString const filter = QObject::tr("State File (*.data)");
     return saving ? Dialogs::instance().save_file_name(caption, ".", filter, viewer)

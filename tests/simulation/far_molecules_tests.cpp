@@ -44,18 +44,21 @@ TEST_F(Far_molecules_test, a_save_leaves_out_what_no_file_gives_back_and_the_nea
     add("Cl", Eigen::Vector3f(-4.f, 0.f, 2.f))._P = Eigen::Vector3f(1.f, -2.f, 0.5f);
     add("H2O", Eigen::Vector3f::Zero())._atoms[1]._r_0.x() = -3e4f;
     add("Na", Eigen::Vector3f(5.f, 5.f, 5.f))._P.x() = std::nanf(""); // thrown by a blown-up step
+    add("Cl", Eigen::Vector3f::Zero())._x.y() = std::nanf("");        // beyond any reach, but told as what it is
     std::list<Molecule> const held = level()._molecules;
 
     std::string const file = data.path("far.data");
     Capture_stdout out;
     Level_save_result const saved = core->save_level(file);
     ASSERT_TRUE(saved) << saved.failure;
-    EXPECT_EQ(3, saved.molecules_left_out);
-    EXPECT_THAT(out.text(), HasSubstr("Core::save_level 3 molecules" + beyond_reach +
-                                      "their own centre, were left "
-                                      "out of " +
-                                      file + ".\n"));
-    EXPECT_EQ(5u, level()._molecules.size()) << "the game keeps what it holds";
+    EXPECT_EQ(2, saved.molecules_left_out.far);
+    EXPECT_EQ(2, saved.molecules_left_out.not_finite);
+    EXPECT_THAT(out.text(),
+                HasSubstr("Core::save_level 2 molecules" + beyond_reach + "their own centre, were left out of " + file +
+                          ". 2 molecules whose position, motion or make-up holds a number that "
+                          "is not finite were left out of " +
+                          file + ".\n"));
+    EXPECT_EQ(6u, level()._molecules.size()) << "the game keeps what it holds";
     EXPECT_FALSE(core->level_changed_since_saved()) << "what could be saved was";
 
     core->load_level(file);

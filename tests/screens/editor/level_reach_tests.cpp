@@ -69,7 +69,7 @@ TEST_F(Level_reach_test, a_save_leaves_far_molecules_out_and_says_how_many_in_th
     // The quick save, silent when all is saved, tells of what it left out.
     std::size_t const calls = dialogs.calls.size();
     click_menu_button("Save Level", Qt::ControlModifier);
-    EXPECT_EQ("The level was saved to state.data.\n2 molecules" + beyond_reach +
+    EXPECT_EQ("The level was saved to " + working_directory + "/state.data.\n2 molecules" + beyond_reach +
                   "their own centre, were left out of the file.",
               box_since(calls).text);
 
@@ -115,7 +115,8 @@ TEST_F(Level_reach_test, far_molecules_of_a_hand_edited_file_are_left_out_by_loa
     }
     std::size_t const calls = dialogs.calls.size();
     click_menu_button("Load Level", Qt::ControlModifier);
-    EXPECT_EQ("2 molecules" + beyond_reach + "their own centre, were left out of the level file state.data.",
+    EXPECT_EQ("2 molecules" + beyond_reach + "their own centre, were left out of the level file " + working_directory +
+                  "/state.data.",
               box_since(calls).text);
     EXPECT_EQ(1u, core->get_level_data()._molecules.size());
 }
@@ -147,10 +148,10 @@ TEST_F(Level_reach_test, a_failed_save_gives_the_reason_in_its_box_and_the_old_f
 
     EXPECT_EQ(before, read_text(file.toStdString()));
 
-    // The quick save says why too.
+    // The quick save says why too, and names its folder.
     ASSERT_TRUE(QDir().mkpath(working_directory + "/state.data"));
     calls = dialogs.calls.size();
     click_menu_button("Save Level", Qt::ControlModifier);
-    EXPECT_EQ(failure("state.data", std::strerror(EISDIR)), box_since(calls).text);
+    EXPECT_EQ(failure(working_directory + "/state.data", std::strerror(EISDIR)), box_since(calls).text);
     EXPECT_EQ(2u, elements<Tractor_barrier>().size());
 }

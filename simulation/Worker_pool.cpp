@@ -3,11 +3,17 @@
 #include <system_error>
 #include <utility>
 
+#include <pthread.h>
+
 Worker_pool::Worker_pool(int thread_count)
 {
     try
     {
-        for (int i = 1; i < thread_count; ++i) _workers.emplace_back(&Worker_pool::work, this);
+        for (int i = 1; i < thread_count; ++i)
+        {
+            _workers.emplace_back(&Worker_pool::work, this);
+            ::pthread_setname_np(_workers.back().native_handle(), thread_name);
+        }
     }
     catch (std::system_error const&)
     {

@@ -37,6 +37,9 @@ public:
     // system would give no more.
     int get_worker_count() const { return int(_workers.size()); }
 
+    // Every worker's name, as a debugger and /proc show it.
+    static constexpr char const* thread_name = "worker-pool";
+
 private:
     void work();
     void take_units();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -17,13 +18,35 @@
 namespace
 {
 
-int threads_of_this_process()
+// Only the pool's own: a thread a library starts late must not count.
+int pool_threads()
 {
     int count = 0;
     DIR* const tasks = opendir("/proc/self/task");
     if (!tasks) return -1;
-    while (dirent const* entry = readdir(tasks)) count += entry->d_name[0] != '.';
+    while (dirent const* entry = readdir(tasks))
+    {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name == Worker_pool::thread_name) ++count;
+    }
     closedir(tasks);
+    return count;
+}
+
+// A joined thread may stay listed a moment after its join has returned, on a
+// busy machine longer, and a pool of a test before may still be going: they
+// are given two seconds.
+int pool_threads_once_settled(int expected)
+{
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int count = pool_threads();
+    while (count != expected && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = pool_threads();
+    }
     return count;
 }
 
@@ -31,16 +54,12 @@ int threads_of_this_process()
 
 TEST(Worker_pool, runs_every_unit_once_a_call_and_its_threads_end_with_it)
 {
-    // A sanitizer's runtime starts a thread of its own with the first thread
-    // of the process; let it come before counting.
-    std::thread([] {}).join();
-    int const threads_before = threads_of_this_process();
     for (int thread_count : {1, 2, 3, 8})
     {
         {
             Worker_pool pool(thread_count);
             EXPECT_EQ(thread_count - 1, pool.get_worker_count());
-            EXPECT_EQ(threads_before + thread_count - 1, threads_of_this_process());
+            EXPECT_EQ(thread_count - 1, pool_threads_once_settled(thread_count - 1));
 
             // Each unit writes only its own slot, as the pool requires.
             std::vector<int> runs;
@@ -52,7 +71,7 @@ TEST(Worker_pool, runs_every_unit_once_a_call_and_its_threads_end_with_it)
                     EXPECT_EQ(20, runs[unit]) << thread_count << " threads, unit " << unit << " of " << unit_count;
             }
         }
-        EXPECT_EQ(threads_before, threads_of_this_process()) << thread_count << " threads";
+        EXPECT_EQ(0, pool_threads_once_settled(0)) << thread_count << " threads";
     }
 }
 

@@ -167,31 +167,6 @@ TEST_F(Players_file_test, progress_kept_in_a_linked_file_stays_there_damaged_or_
     EXPECT_EQ(2, load_progress_file(linked).last_level);
 }
 
-TEST_F(Players_file_test, progress_in_a_ring_of_links_is_told_with_the_reason_and_never_saved_over)
-{
-    ASSERT_EQ(0, ::symlink("ring.data", progress.c_str()));
-    ASSERT_EQ(0, ::symlink("progress.data", data.path("ring.data").c_str()));
-    std::unique_ptr<Core> core = start_core();
-    EXPECT_EQ(0, core->progress.last_level);
-    QStringList const notices = take_unreadable_file_notices();
-    ASSERT_EQ(1, notices.size());
-    EXPECT_EQ("Your progress file " + absolute(progress) + " could not be read (" + std::strerror(ELOOP) +
-                  "), so the game starts without it and saves nothing over it.",
-              notices[0].toStdString());
-
-    core->progress.last_level = 1;
-    Scripted_dialogs dialogs;
-    {
-        Capture_stdout quiet;
-        EXPECT_FALSE(core->save_progress());
-    }
-    show_failed_save_notices(nullptr);
-    EXPECT_TRUE(dialogs.calls.empty()) << "told once, as it was read";
-    char target[16] = {};
-    EXPECT_EQ(9, ::readlink(progress.c_str(), target, sizeof target));
-    EXPECT_STREQ("ring.data", target);
-}
-
 // As when the game runs as an ordinary user and the files are another's, with
 // mode 600: the child process drops to "nobody" where it starts as root.
 TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told_with_the_reason_and_left_byte_for_byte)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -251,19 +252,25 @@ bool follow_links(std::string const& path, std::string& file)
 namespace
 {
 
-// What the save may replace: a regular file, or nothing yet. `replaced` is set
-// when there is a file. A device, a pipe or a folder stays as it is.
-bool is_replaceable(std::string const& file, struct stat& replaced, bool& exists, std::string& error)
+// What the save may replace: a regular file, or nothing yet. `replaced` holds
+// the file when there is one. A device, a pipe or a folder stays as it is.
+bool is_replaceable(std::string const& file, std::optional<struct stat>& replaced, std::string& error)
 {
-    exists = ::lstat(file.c_str(), &replaced) == 0;
-    if (!exists && errno != ENOENT)
+    struct stat info;
+    replaced.reset();
+    if (::lstat(file.c_str(), &info) != 0)
     {
+        if (errno == ENOENT) return true;
         error = std::strerror(errno);
         return false;
     }
-    if (!exists || S_ISREG(replaced.st_mode)) return true;
-    error = S_ISDIR(replaced.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return false;
+    if (!S_ISREG(info.st_mode))
+    {
+        error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        return false;
+    }
+    replaced = info;
+    return true;
 }
 
 } // namespace
@@ -281,12 +288,11 @@ bool write_file_atomically(std::string const& path, std::string const& bytes, st
         error = std::strerror(errno);
         return false;
     }
-    struct stat replaced;
-    bool exists = false;
-    if (!is_replaceable(file, replaced, exists, error)) return false;
+    std::optional<struct stat> replaced;
+    if (!is_replaceable(file, replaced, error)) return false;
     remove_unfinished_copies(file);
     Unfinished_copy copy;
-    if (!copy.create(file) || !copy.take_over(exists ? &replaced : nullptr) || !copy.write(bytes))
+    if (!copy.create(file) || !copy.take_over(replaced ? &*replaced : nullptr) || !copy.write(bytes))
     {
         error = std::strerror(errno);
         return false;
@@ -295,7 +301,7 @@ bool write_file_atomically(std::string const& path, std::string const& bytes, st
     flush_directory(directory);
     // Looked at again: the write took a while, and what is there now is what
     // the rename replaces.
-    if (!is_replaceable(file, replaced, exists, error)) return false;
+    if (!is_replaceable(file, replaced, error)) return false;
     if (!copy.take_name_of(file))
     {
         error = std::strerror(errno);

@@ -19,11 +19,13 @@ off_t const largest_file = off_t(64) << 20;
 std::string const read_limit =
     "the " + std::to_string(largest_file) + " bytes (" + std::to_string(largest_file >> 20) + " MB) the game reads";
 
-// Only ENOENT and ENOTDIR say nothing is there: any other failure is a file the
-// game may not take for missing, or it would save a fresh one over it.
-bool is_absent(int error)
+// False when `error` says nothing is there (ENOENT, ENOTDIR); any other failure
+// is a file the game may not take for missing, or it would save a fresh one over
+// it, and throws.
+bool absent_or_unreadable(int error)
 {
-    return error == ENOENT || error == ENOTDIR;
+    if (error == ENOENT || error == ENOTDIR) return false;
+    throw Unreadable_file(std::strerror(error));
 }
 
 class Open_file
@@ -44,18 +46,10 @@ bool read_file_bytes(std::string const& path, std::string& bytes)
     // Only a regular file is opened, and without blocking: a named pipe or a
     // device in a file's place would hold the game in open() or read() for good.
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-    {
-        if (is_absent(errno)) return false;
-        throw Unreadable_file(std::strerror(errno));
-    }
+    if (::stat(path.c_str(), &info) != 0) return absent_or_unreadable(errno);
     if (!S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
     int const handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-    {
-        if (is_absent(errno)) return false;
-        throw Unreadable_file(std::strerror(errno));
-    }
+    if (handle < 0) return absent_or_unreadable(errno);
     Open_file const file(handle);
     if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
     if (info.st_size > largest_file)

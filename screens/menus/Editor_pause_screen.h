@@ -21,8 +21,8 @@ private:
     void load_level();
     void save_level();
     void back_to_main_menu();
-    // "state.data" in the working directory, with that folder, with Ctrl held, else the file
-    // dialog's choice; empty when it was cancelled.
+    // With Ctrl held "state.data" in the working directory, named with its
+    // folder; else the file dialog's choice, empty when it was cancelled.
     QString choose_file(bool saving) const;
 };
 

@@ -241,37 +241,34 @@ TEST_F(Atomic_save, a_save_past_the_file_size_limit_fails_with_the_reason_and_th
 TEST_F(Atomic_save, a_replaced_file_keeps_its_owner_group_and_mode_directly_and_through_a_link)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "Only root can give a file to another owner to try this.";
-    struct Kept
+    struct Case
     {
+        std::string saved;  // the name the save is given
+        std::string linked; // the file it ends in, through a link where it differs
         uid_t owner;
         gid_t group;
         mode_t mode;
     };
-    auto const make = [&](std::string const& name, Kept const& kept) {
-        write_text(path(name), "old");
-        ASSERT_EQ(0, ::chown(path(name).c_str(), kept.owner, kept.group));
-        ASSERT_EQ(0, ::chmod(path(name).c_str(), kept.mode));
-    };
-    auto const expect_kept = [&](std::string const& name, Kept const& kept) {
+    for (Case const& kept : {Case{"progress.data", "progress.data", 4242, 4343, 0664},
+                             Case{"settings.data", "elsewhere.data", 4444, 4545, 0600}})
+    {
+        std::string const file = path(kept.linked);
+        write_text(file, "old");
+        ASSERT_EQ(0, ::chown(file.c_str(), kept.owner, kept.group));
+        ASSERT_EQ(0, ::chmod(file.c_str(), kept.mode));
+        if (kept.saved != kept.linked)
+        {
+            ASSERT_EQ(0, ::symlink(kept.linked.c_str(), path(kept.saved).c_str()));
+        }
+
+        ASSERT_TRUE(save(kept.saved, "new"));
+        EXPECT_EQ("new", read_text(file));
         struct stat info;
-        ASSERT_EQ(0, ::stat(path(name).c_str(), &info));
-        EXPECT_EQ(kept.owner, info.st_uid) << name;
-        EXPECT_EQ(kept.group, info.st_gid) << name;
-        EXPECT_EQ(kept.mode, info.st_mode & 07777) << name;
-    };
-
-    Kept const shared{4242, 4343, 0664};
-    make("progress.data", shared);
-    ASSERT_TRUE(save("progress.data", "new"));
-    EXPECT_EQ("new", read_text(path("progress.data")));
-    expect_kept("progress.data", shared);
-
-    Kept const private_file{4444, 4545, 0600};
-    make("elsewhere.data", private_file);
-    ASSERT_EQ(0, ::symlink("elsewhere.data", path("settings.data").c_str()));
-    ASSERT_TRUE(save("settings.data", "new"));
-    EXPECT_EQ("new", read_text(path("elsewhere.data")));
-    expect_kept("elsewhere.data", private_file);
+        ASSERT_EQ(0, ::stat(file.c_str(), &info));
+        EXPECT_EQ(kept.owner, info.st_uid) << kept.saved;
+        EXPECT_EQ(kept.group, info.st_gid) << kept.saved;
+        EXPECT_EQ(kept.mode, info.st_mode & 07777) << kept.saved;
+    }
 }
 
 TEST_F(Atomic_save, a_link_climbing_out_of_a_linked_folder_has_the_copies_cleared_where_the_file_lies)

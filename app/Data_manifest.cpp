@@ -2,7 +2,14 @@
 
 #include "foundation/Data_config.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -81,6 +88,16 @@ char const* const assets[] = {
     "textures/tractor_panel.png",
 };
 
+// Empty when the file opens for reading; a shader, an image or a level that
+// does not would leave a white field or an empty button without a word.
+QString why_unreadable(QString const& path)
+{
+    int const handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(handle);
+    return QString();
+}
+
 } // namespace
 
 QStringList required_data_files(QStringList const& level_names)
@@ -97,16 +114,19 @@ Unusable_data_files unusable_data_files(QStringList const& files)
     QStringList const directories = Data_config::instance()->data_paths();
     for (QString const& file : files)
     {
-        bool regular = false, present = false;
+        QString regular;
+        bool present = false;
         for (QString const& directory : directories)
         {
             QFileInfo const found(directory + "/" + file);
-            regular = regular || found.isFile();
+            if (regular.isEmpty() && found.isFile()) regular = found.filePath();
             // A dangling link is as good as missing.
             present = present || found.exists();
         }
-        if (regular) continue;
-        (present ? unusable.not_regular : unusable.missing).append(file);
+        if (regular.isEmpty())
+            (present ? unusable.not_regular : unusable.missing).append(file);
+        else if (QString const reason = why_unreadable(regular); !reason.isEmpty())
+            unusable.unreadable.append(file + " (" + reason + ")");
     }
     return unusable;
 }
@@ -120,6 +140,7 @@ QString unusable_data_files_text(Unusable_data_files const& files)
     tell(files.missing, "A data file the game needs is missing: ", "Data files the game needs are missing: ");
     tell(files.not_regular,
          "A data file the game needs is not a regular file: ", "Data files the game needs are not regular files: ");
+    tell(files.unreadable, "A data file the game needs cannot be read: ", "Data files the game needs cannot be read: ");
     return lines.join("\n");
 }
 
@@ -128,5 +149,12 @@ QString data_file_not_found_text(QString const& file)
     Unusable_data_files unusable = unusable_data_files({file});
     // Back in its place by now, it was still missing when it was looked for.
     if (unusable.empty()) unusable.missing = QStringList{file};
+    return unusable_data_files_text(unusable);
+}
+
+QString data_file_unreadable_text(QString const& file, QString const& reason)
+{
+    Unusable_data_files unusable;
+    unusable.unreadable.append(file + " (" + reason + ")");
     return unusable_data_files_text(unusable);
 }

@@ -81,13 +81,12 @@ void Options_viewer::restore_parameters()
     std::string const file_name = get_parameter_file_name();
     try
     {
-        _parameters.load(file_name);
+        read_players_file(file_name, "Your viewer settings", [&] { _parameters.load(file_name); });
     }
     catch (std::exception const& error)
     {
         std::cout << "Options_viewer::restore_parameters could not read " << file_name
-                  << ", defaults kept: " << error.what() << std::endl;
-        keep_unreadable_file(file_name, "Your viewer settings", error);
+                  << ", settings kept: " << error.what() << std::endl;
     }
 }
 

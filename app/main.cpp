@@ -58,6 +58,11 @@ int main(int argc, char** argv)
         Core core(unstable_options);
         Unusable_data_files const unusable = unusable_data_files(required_data_files(core.get_level_names()));
         if (!unusable.empty()) return report_start_failure(unusable_data_files_text(unusable));
+        // Without the campaign's levels the game would run on none, and take the
+        // player's progress for a finished campaign.
+        if (!core.get_level_list_failure().empty())
+            return report_start_failure(data_file_unreadable_text(
+                "default_simulation_settings.data", QString::fromUtf8(core.get_level_list_failure().c_str())));
         QGLFormat format;
         format.setSwapInterval(1);
         // Lives as long as the process: the screens and Qt still reach it while

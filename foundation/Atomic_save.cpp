@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -125,6 +127,32 @@ bool write_all(int handle, std::string const& bytes)
     return true;
 }
 
+// The umask as Linux tells it: reading it by setting it would, for a moment,
+// give another thread's new files a mask not the player's.
+mode_t current_umask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.compare(0, 6, "Umask:") == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    mode_t const mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The replaced file's mode for its copy. Where the group could not be kept,
+// its bits become those the file gave to others, as careful editors do: the
+// saver's group, or the folder's, never gains a right it lacked. Where the
+// owner could not be kept, no other owner's ID is lent.
+mode_t mode_for(mode_t replaced, bool owner_kept, bool group_kept)
+{
+    mode_t mode = replaced & 07777;
+    if (!group_kept) mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
+    if (!owner_kept) mode &= ~mode_t(S_ISUID);
+    return mode;
+}
+
 // The new contents on their way to the file: a file of their own beside it,
 // locked while this lives, and gone with it unless it took the file's name.
 class Unfinished_copy
@@ -158,27 +186,13 @@ public:
         ::close(_handle);
     }
 
-    // The replaced file's owner, group and mode, as far as the system lets the
-    // saver give them; a new file's mode when nothing is replaced. On failure
-    // errno says why.
-    bool take_over(struct stat const* replaced)
+    // Writes every byte to the disk, the copy closed to others until it holds
+    // them all; on failure errno says why.
+    bool write(std::string const& bytes, struct stat const* replaced)
     {
-        if (!replaced) return ::fchmod(_handle, 0644) == 0 || errno == EPERM;
-        // Only root gives a file away; any owner may give it a group of theirs.
-        // Set before the mode, which a change of owner may clear bits of.
-        if (::fchown(_handle, replaced->st_uid, replaced->st_gid) != 0)
-        {
-            if (errno != EPERM) return false;
-            if (::fchown(_handle, uid_t(-1), replaced->st_gid) != 0 && errno != EPERM) return false;
-        }
-        // A file system without modes refuses any.
-        return ::fchmod(_handle, replaced->st_mode & 07777) == 0 || errno == EPERM;
-    }
-
-    // Writes every byte to the disk; on failure errno says why.
-    bool write(std::string const& bytes)
-    {
-        if (!write_all(_handle, bytes) || ::fsync(_handle) != 0) return false;
+        if (!write_all(_handle, bytes)) return false;
+        take_over(replaced);
+        if (::fsync(_handle) != 0) return false;
         // Closing reports what a network file system could not write. The
         // lock stays with a second descriptor of the same open file until the
         // rename.
@@ -198,6 +212,25 @@ public:
     }
 
 private:
+    // The replaced file's owner, group and mode, as far as the system lets the
+    // saver give them; a new file the mode the umask leaves of 0666. None of
+    // it fails the save: a user namespace that maps no such owner, or a file
+    // system without owners or modes, refuses them with reasons of its own,
+    // and a copy the system gives no mode stays its owner's alone.
+    void take_over(struct stat const* replaced)
+    {
+        if (!replaced)
+        {
+            ::fchmod(_handle, 0666 & ~current_umask());
+            return;
+        }
+        // Only root gives a file away; any owner may give it a group of theirs.
+        // Set before the mode, which a change of owner may clear bits of.
+        bool const owner_kept = ::fchown(_handle, replaced->st_uid, replaced->st_gid) == 0;
+        bool const group_kept = owner_kept || ::fchown(_handle, uid_t(-1), replaced->st_gid) == 0;
+        ::fchmod(_handle, mode_for(replaced->st_mode, owner_kept, group_kept));
+    }
+
     // Locked, and still under its name: a save clearing leftovers may have
     // removed it before the lock, or hold it locked to remove it now.
     bool is_locked_in_place() const
@@ -266,7 +299,7 @@ bool is_replaceable(std::string const& file, std::optional<struct stat>& replace
     }
     if (!S_ISREG(info.st_mode))
     {
-        error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
         return false;
     }
     replaced = info;
@@ -292,7 +325,7 @@ bool write_file_atomically(std::string const& path, std::string const& bytes, st
     if (!is_replaceable(file, replaced, error)) return false;
     remove_unfinished_copies(file);
     Unfinished_copy copy;
-    if (!copy.create(file) || !copy.take_over(replaced ? &*replaced : nullptr) || !copy.write(bytes))
+    if (!copy.create(file) || !copy.write(bytes, replaced ? &*replaced : nullptr))
     {
         error = std::strerror(errno);
         return false;

@@ -10,7 +10,9 @@
 // that can no longer finish.
 // Only a regular file is replaced, or one made where nothing is: a device, a
 // pipe or a folder at the end of the path fails the save. A replaced file keeps
-// its owner, group and mode where the system lets the saver give them.
+// its owner, group and mode where the system lets the saver give them, and a
+// refusal of those never fails the save; a group it cannot keep gets only the
+// rights the file gave to others. A new file gets 0666 less the umask.
 bool write_file_atomically(std::string const& path, std::string const& bytes, std::string& error);
 
 // A write past the file-size limit (ulimit -f) ends the process by SIGXFSZ

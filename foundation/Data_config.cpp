@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -32,6 +36,14 @@ std::function<void()>& no_data_handler()
 }
 
 Data_config* existing_instance = nullptr;
+
+// Behind a ring of links, or in a folder this user may not search: the reader
+// says why, where "No such file." would be untrue.
+bool is_there_but_unreadable(QString const& name)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(name).constData(), &info) != 0 && errno != ENOENT && errno != ENOTDIR;
+}
 
 } // namespace
 
@@ -75,7 +87,9 @@ QString Data_config::find_in_data_paths_qstring(QString const& relative, bool mu
         QString const name = directory + "/" + relative;
         // A named pipe in a data file's place would hang whatever reads it.
         QFileInfo const found(name);
-        if (must_exist ? found.isFile() || found.isDir() : QFileInfo(directory).isDir()) return name;
+        if (must_exist ? found.isFile() || found.isDir() || is_there_but_unreadable(name)
+                       : QFileInfo(directory).isDir())
+            return name;
     }
     std::cout << "Data_config::find_in_data_paths No such file: " << relative.toStdString() << std::endl;
     throw Missing_data_file(relative.toStdString());

@@ -30,9 +30,10 @@ public:
 
     void init();
 
-    // must_exist false: for files about to be written, the name under the first
-    // data directory. Throws Missing_data_file, after printing the name, when
-    // nothing fits.
+    // must_exist true: the first file or folder of that name, or one there that
+    // cannot be looked at, for its reader to say why. must_exist false: for
+    // files about to be written, the name under the first data directory.
+    // Throws Missing_data_file, after printing the name, when nothing fits.
     std::string find_in_data_paths(QString const& relative, bool must_exist = true) const;
     QString find_in_data_paths_qstring(QString const& relative, bool must_exist = true) const;
 

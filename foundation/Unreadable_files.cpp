@@ -89,8 +89,7 @@ void protect(std::string const& path, std::string const& reason, QString const& 
     if (protected_files().emplace(path, reason).second) pending_notices().append(notice);
 }
 
-} // namespace
-
+// Keeps aside, or leaves and protects, the file a read failed on for `why`.
 void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why)
 {
     QString const reason = QString::fromUtf8(why.what());
@@ -99,19 +98,18 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
         // Another user's file, or one behind a failing disk: what it holds is
         // unknown, so it is neither moved nor replaced.
         std::cout << "keep_unreadable_file " << path << " cannot be read: it is left as it is" << std::endl;
-        protect(path, "the file there could not be read, and the game saves nothing over it",
+        protect(path, "the file there could not be read",
                 the_file(what, path) + " could not be read (" + reason +
-                    "), so the game starts without it and saves nothing over it.");
+                    "), so the game runs without it and saves nothing over it.");
         return;
     }
     if (is_newer_version(why))
     {
         std::cout << "keep_unreadable_file " << path << " is of a newer version: it is left as it is" << std::endl;
-        protect(path,
-                "the file there was written by a newer version of the game, and this version saves nothing over it",
+        protect(path, "the file there was written by a newer version of the game",
                 the_file(what, path) +
-                    " was written by a newer version of the game. This version starts without it and saves "
-                    "nothing over it.");
+                    " was written by a newer version of the game. This version runs without it and saves nothing "
+                    "over it.");
         return;
     }
     // A linked file is kept aside where it is, so that the link goes on
@@ -124,16 +122,33 @@ void keep_unreadable_file(std::string const& path, QString const& what, std::exc
     if (std::rename(file.c_str(), kept.c_str()) != 0)
     {
         std::cout << "keep_unreadable_file " << path << " could not be moved aside: it is left as it is" << std::endl;
-        protect(path, "the file there could neither be read nor moved aside, and the game saves nothing over it",
+        protect(path, "the file there could neither be read nor moved aside",
                 the_file(what, path) + " could not be read (" + reason +
-                    ") and could not be moved aside, so the game starts without it and saves nothing over it.");
+                    ") and could not be moved aside, so the game runs without it and saves nothing over it.");
         return;
     }
     std::cout << "keep_unreadable_file " << path << " kept as " << kept << std::endl;
     protected_files().erase(path);
     pending_notices().append(the_file(what, path) + " could not be read (" + reason +
-                             "), so the game starts without it. The old file is kept as " + shown_where_it_lies(kept) +
+                             "), so the game runs without it. The old file is kept as " + shown_where_it_lies(kept) +
                              ".");
+}
+
+} // namespace
+
+void read_players_file(std::string const& path, QString const& what, std::function<void()> const& read)
+{
+    try
+    {
+        read();
+    }
+    catch (std::exception const& error)
+    {
+        keep_unreadable_file(path, what, error);
+        throw;
+    }
+    // Read now, or gone: nothing of the player's is there that a save could lose.
+    protected_files().erase(path);
 }
 
 bool may_replace_players_file(std::string const& path, std::string& reason)

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -12,13 +12,16 @@ class QWidget;
 // The player's own files (progress, settings) that the game found but could not
 // read. Nothing the player made is replaced without being kept or told of: a
 // damaged file is moved aside as "<name>.unreadable-N" for a fresh one to take
-// its place, and a file of a newer version of the game stays as it is, with
-// every save over it refused for the rest of the run.
+// its place. A file that cannot be read at all, one of a newer version of the
+// game, and a damaged one that could not be moved aside stay as they are, with
+// every save over them refused until a later read of the file succeeds.
 
-// Called by a loader that falls back after `why`; `what` says whose file it is
-// and what it holds ("Your progress"), as the player is told of "Your progress
-// file …".
-void keep_unreadable_file(std::string const& path, QString const& what, std::exception const& why);
+// Reads one of the player's files through `read`, which throws what went wrong.
+// A failure is kept or left as above, told, and thrown on for the loader to
+// fall back; a good read, or none for want of a file, lets saves over the file
+// go through again. `what` says whose file it is and what it holds ("Your
+// progress"), as the player is told of "Your progress file …".
+void read_players_file(std::string const& path, QString const& what, std::function<void()> const& read);
 
 // False when the file must stay as it is; `reason` then says why.
 bool may_replace_players_file(std::string const& path, std::string& reason);

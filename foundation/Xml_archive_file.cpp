@@ -47,11 +47,11 @@ bool read_file_bytes(std::string const& path, std::string& bytes)
     // device in a file's place would hold the game in open() or read() for good.
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return absent_or_unreadable(errno);
-    if (!S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
+    if (!S_ISREG(info.st_mode)) throw Damaged_archive("Not a regular file");
     int const handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) return absent_or_unreadable(errno);
     Open_file const file(handle);
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw Damaged_archive("not a regular file");
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw Damaged_archive("Not a regular file");
     if (info.st_size > largest_file)
         throw Damaged_archive("a file of " + std::to_string(info.st_size) + " bytes, larger than " + read_limit);
     // In steps: a single read of the largest size would allocate all of it for

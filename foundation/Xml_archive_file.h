@@ -19,8 +19,9 @@
 // tables on one) acts on it.
 
 // A file that is there but cannot be read: no permission, a ring of links, an
-// I/O error. Unlike a damaged file, it may hold all the player has: it is left
-// where it is, unread and never saved over.
+// I/O error. Unlike a damaged file, it may hold all the player has: one of the
+// player's own files is left where it is, unread, and not saved over until a
+// later read succeeds (Unreadable_files).
 class Unreadable_file : public std::runtime_error
 {
 public:

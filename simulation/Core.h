@@ -109,7 +109,12 @@ public:
     void load_default_simulation_settings();
     void load_simulation_settings();
     bool save_simulation_settings();
+    // Refused for the whole run when the list of levels could not be read.
     bool save_progress();
+    // Why the shipped settings, which list the campaign's levels, could not be
+    // read as the game started; empty when they were. The game cannot run
+    // without them.
+    std::string const& get_level_list_failure() const { return _level_list_failure; }
 
     // Builds the GPU force pass in the current context, replacing an earlier one.
     // On a software rasteriser the pass is far slower than the CPU, so the pair
@@ -159,8 +164,11 @@ private:
     void remember_level_as_saved();
     std::size_t level_fingerprint() const;
     void register_level_parameters();
-    // Prints why and returns false when the file cannot be merged.
-    bool load_settings_file(char const* file_name);
+    // Prints why and returns false, with the reason, when the file cannot be
+    // merged.
+    bool load_settings_file(char const* file_name, std::string& reason);
+    // Empty when read, else why not.
+    std::string read_default_simulation_settings();
     float level_parameter(char const* name);
 
     Level_data _level_data;
@@ -172,6 +180,7 @@ private:
     int _molecules_left_out = 0;
     std::string _level_refusal;
     std::string _far_molecules_notice;
+    std::string _level_list_failure;
     std::size_t _saved_level_fingerprint = 0;
     std::vector<std::unique_ptr<Atomic_force>> _forces;
     float _mass_factor = 0.1f;

@@ -275,26 +275,21 @@ bool Core::level_changed_since_saved() const
     }
 }
 
-bool Core::load_settings_file(char const* file_name)
+bool Core::load_settings_file(char const* file_name, std::string& reason)
 {
-    std::string reason;
-    std::string path;
     try
     {
-        path = Data_config::instance()->find_in_data_paths(file_name, true);
-        _parameters.load(path);
+        std::string const path = Data_config::instance()->find_in_data_paths(file_name, true);
+        // The defaults are the game's own; the settings are the player's.
+        if (path == players_settings_path())
+            read_players_file(path, "Your simulation settings", [&] { _parameters.load(path); });
+        else
+            _parameters.load(path);
         return true;
-    }
-    catch (Missing_data_file const& error)
-    {
-        reason = error.what();
     }
     catch (std::exception const& error)
     {
         reason = error.what();
-        // The defaults are the game's own; the settings are the player's.
-        if (!path.empty() && path == players_settings_path())
-            keep_unreadable_file(path, "Your simulation settings", error);
     }
     catch (...)
     {
@@ -304,16 +299,24 @@ bool Core::load_settings_file(char const* file_name)
     return false;
 }
 
+std::string Core::read_default_simulation_settings()
+{
+    std::string reason;
+    // The values built in code stay when the file cannot be read.
+    load_settings_file("default_simulation_settings.data", reason);
+    update_parameters();
+    return reason;
+}
+
 void Core::load_default_simulation_settings()
 {
-    // The values built in code stay when the file cannot be read.
-    load_settings_file("default_simulation_settings.data");
-    update_parameters();
+    read_default_simulation_settings();
 }
 
 void Core::load_simulation_settings()
 {
-    if (load_settings_file("simulation_settings.data"))
+    std::string reason;
+    if (load_settings_file("simulation_settings.data", reason))
         update_parameters();
     else
         load_default_simulation_settings();
@@ -336,7 +339,14 @@ bool Core::save_simulation_settings()
 
 bool Core::save_progress()
 {
-    return save_progress_file(progress, Data_config::instance()->find_in_data_paths("progress.data", false));
+    std::string const path = Data_config::instance()->find_in_data_paths("progress.data", false);
+    if (!_level_list_failure.empty())
+    {
+        std::cout << "Core::save_progress " << path << " is left as it was: the list of levels could not be read"
+                  << std::endl;
+        return false;
+    }
+    return save_progress_file(progress, path);
 }
 
 void Core::register_level_parameters()

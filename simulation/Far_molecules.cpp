@@ -79,8 +79,11 @@ std::string molecules_left_out_notice(Molecules_left_out const& left_out, std::s
     if (left_out.not_finite > 0)
     {
         if (!notice.empty()) notice += " ";
-        notice +=
-            sentence(left_out.not_finite, "whose position, motion or make-up holds a number that is not finite", where);
+        std::string const owner = left_out.not_finite == 1 ? "its" : "their";
+        notice += sentence(left_out.not_finite,
+                           "with an impossible value (infinite, or no number at all) in " + owner +
+                               " position, motion or atoms",
+                           where);
     }
     return notice;
 }

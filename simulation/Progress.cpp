@@ -17,23 +17,15 @@ Progress load_progress_file(std::string const& path)
     std::string reason;
     try
     {
-        try
-        {
+        Progress progress;
+        read_players_file(path, "Your progress", [&] {
             std::string bytes;
-            if (!read_file_bytes(path, bytes))
-            {
+            if (read_file_bytes(path, bytes))
+                read_xml_archive(bytes, "_progress", progress);
+            else
                 std::cout << "No progress file found" << std::endl;
-                return Progress();
-            }
-            Progress progress;
-            read_xml_archive(bytes, "_progress", progress);
-            return progress;
-        }
-        catch (std::exception const& error)
-        {
-            keep_unreadable_file(path, "Your progress", error);
-            throw;
-        }
+        });
+        return progress;
     }
     catch (std::exception const& error)
     {

@@ -1,9 +1,10 @@
-// Start-up names every missing data file; that only holds while the manifest
-// lists every file the game ships and uses.
+// Start-up names every missing or unreadable data file; that only holds while
+// the manifest lists every file the game ships and uses.
 #include "app/Data_manifest.h"
 #include "simulation/Core.h"
 
 #include "support/Capture_stdout.h"
+#include "support/Child_process.h"
 #include "support/Scratch_data_tree.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -90,5 +93,32 @@ TEST(Data_manifest, tells_files_that_are_missing_apart_from_those_that_are_no_re
               data_file_not_found_text("levels/Level 3.data"));
     EXPECT_EQ("A data file the game needs is missing: levels/Level 9.data",
               data_file_not_found_text("levels/Level 9.data"));
-    EXPECT_EQ("Data files the game needs are missing: a, b", unusable_data_files_text({{"a", "b"}, {}}));
+    EXPECT_EQ("Data files the game needs are missing: a, b", unusable_data_files_text({{"a", "b"}, {}, {}}));
+}
+
+TEST(Data_manifest, names_a_file_the_player_may_not_read_with_the_reason)
+{
+    Scratch_data_tree data;
+    data.copy_all_from_game();
+    data.open_to_everyone();
+    QStringList const required = required_data_files({"Level 1"});
+    std::string const shader = data.path("shaders/fullscreen_square.vert");
+    ASSERT_EQ(0, ::chmod(shader.c_str(), 0));
+    std::vector<Child_end> const ends = run_in_children(
+        1,
+        [&](std::size_t, std::string& note) {
+            note = become_a_player_who_may_not_read(shader);
+            if (!note.empty()) return child_cannot_try;
+            note = unusable_data_files_text(unusable_data_files(required)).toStdString();
+            return 0;
+        },
+        1, std::size_t(1) << 30, 60);
+    ::chmod(shader.c_str(), 0644);
+
+    ASSERT_EQ(1u, ends.size());
+    if (ends[0].exited && ends[0].code == child_cannot_try) GTEST_SKIP() << ends[0].note;
+    EXPECT_TRUE(ends[0].exited && ends[0].code == 0) << ends[0].describe();
+    EXPECT_EQ(std::string("A data file the game needs cannot be read: shaders/fullscreen_square.vert (") +
+                  std::strerror(EACCES) + ")",
+              ends[0].note);
 }

@@ -1,7 +1,8 @@
 // Saves beside other saves, through links and on odd paths: another copy of
 // the game saving the same file keeps its save, a linked file is replaced where
-// it is, keeping its owner, group and mode, and what is not a regular file, or
-// a file past the size limit, is left as it was.
+// it is, keeping its owner, group and mode where the system allows and saved
+// all the same where it does not, and what is not a regular file, or a file
+// past the size limit, is left as it was.
 #include "foundation/Atomic_save.h"
 
 #include "support/Child_process.h"
@@ -15,17 +16,38 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A file system that keeps no owners or modes answers as some FUSE mounts do,
+// for a child process that sets this.
+bool owners_and_modes_refused = false;
+
+extern "C" int fchown(int handle, uid_t owner, gid_t group) noexcept
+{
+    if (!owners_and_modes_refused) return int(::syscall(SYS_fchown, handle, owner, group));
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+extern "C" int fchmod(int handle, mode_t mode) noexcept
+{
+    if (!owners_and_modes_refused) return int(::syscall(SYS_fchmod, handle, mode));
+    errno = EOPNOTSUPP;
+    return -1;
+}
 
 namespace
 {
@@ -59,6 +81,51 @@ protected:
 private:
     QTemporaryDir _directory;
 };
+
+// Why a step a test needs was refused, for it to skip with.
+std::string failed(std::string const& what)
+{
+    return what + " (" + std::strerror(errno) + ").";
+}
+
+// Empty when the file, made here, now belongs to `owner` and `group`.
+std::string give_away(std::string const& file, uid_t owner, gid_t group)
+{
+    write_text(file, "");
+    if (::chown(file.c_str(), owner, group) == 0) return std::string();
+    return failed("This process may not give a file to another owner");
+}
+
+// In a child process, as rootless containers run: root of a user namespace
+// that maps only this process's own user and group, so that a file of any
+// other owner shows as nobody's, whom no one may give a file.
+std::string enter_a_namespace_that_maps_only_root()
+{
+    std::string const user = "0 " + std::to_string(::geteuid()) + " 1";
+    std::string const group = "0 " + std::to_string(::getegid()) + " 1";
+    if (::unshare(CLONE_NEWUSER) != 0) return failed("No user namespace may be made here");
+    for (auto const& [file, text] : {std::pair<char const*, std::string>{"/proc/self/setgroups", "deny"},
+                                     {"/proc/self/uid_map", user},
+                                     {"/proc/self/gid_map", group}})
+    {
+        int const handle = ::open(file, O_WRONLY | O_CLOEXEC);
+        bool const written = handle >= 0 && ::write(handle, text.data(), text.size()) == ssize_t(text.size());
+        if (handle >= 0) ::close(handle);
+        if (!written) return failed(std::string("The new user namespace takes no ") + file);
+    }
+    return std::string();
+}
+
+// In a child process: the user `user`, in its own group alone, able to write
+// into `folder`.
+std::string become(uid_t user, std::string const& folder)
+{
+    std::string const refused = become_user(user);
+    if (!refused.empty()) return refused;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return failed("User " + std::to_string(user) + " may not write into " + folder);
+    return std::string();
+}
 
 // An unfinished copy as another copy of the game's save holds it while writing.
 int open_locked(std::string const& path)
@@ -200,7 +267,7 @@ TEST_F(Atomic_save, a_pipe_or_a_device_in_the_file_s_place_is_left_as_it_was_als
         {
             std::string error;
             EXPECT_FALSE(write_file_atomically(path(name), "progress", error)) << name;
-            EXPECT_EQ("not a regular file", error) << name;
+            EXPECT_EQ("Not a regular file", error) << name;
         }
         struct stat after;
         ASSERT_EQ(0, ::lstat(path(node).c_str(), &after));
@@ -240,7 +307,7 @@ TEST_F(Atomic_save, a_save_past_the_file_size_limit_fails_with_the_reason_and_th
 
 TEST_F(Atomic_save, a_replaced_file_keeps_its_owner_group_and_mode_directly_and_through_a_link)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "Only root can give a file to another owner to try this.";
+    if (std::string const refused = give_away(path("probe"), 4242, 4343); !refused.empty()) GTEST_SKIP() << refused;
     struct Case
     {
         std::string saved;  // the name the save is given
@@ -268,6 +335,99 @@ TEST_F(Atomic_save, a_replaced_file_keeps_its_owner_group_and_mode_directly_and_
         EXPECT_EQ(kept.owner, info.st_uid) << kept.saved;
         EXPECT_EQ(kept.group, info.st_gid) << kept.saved;
         EXPECT_EQ(kept.mode, info.st_mode & 07777) << kept.saved;
+    }
+}
+
+TEST_F(Atomic_save,
+       a_save_goes_through_whatever_owner_and_mode_the_system_refuses_and_a_lost_group_gets_no_right_of_its_own)
+{
+    struct Case
+    {
+        std::string what;
+        std::string file;
+        std::function<std::string()> enter; // in the child: empty once it is there, else why not
+        mode_t mode;                        // after the save
+        gid_t group;                        // after the save, or -1 when any will do
+    };
+    std::vector<Case> cases;
+    auto const refuse_owners_and_modes = [] {
+        owners_and_modes_refused = true;
+        return std::string();
+    };
+    // The copy keeps the mode it was made with, its owner's alone.
+    write_text(path("no_modes.data"), "old");
+    ASSERT_EQ(0, ::chmod(path("no_modes.data").c_str(), 0644));
+    cases.push_back({"no owners or modes", path("no_modes.data"), refuse_owners_and_modes, 0600, gid_t(-1)});
+    cases.push_back({"no owners or modes, a new file", path("new.data"), refuse_owners_and_modes, 0600, gid_t(-1)});
+
+    // Files of user 4242 and group 4343, whose others may read them.
+    std::string const refused = give_away(path("namespace.data"), 4242, 4343);
+    if (refused.empty())
+    {
+        ASSERT_EQ(0, ::chmod(path(".").c_str(), 0755));
+        ASSERT_EQ(0, ::chmod(path("namespace.data").c_str(), 0664));
+        cases.push_back({"a user namespace that maps only root", path("namespace.data"),
+                         enter_a_namespace_that_maps_only_root, 0644, ::getegid()});
+        // The owner's folder, and one whose new files take group 4545.
+        for (auto const& [folder, group] : {std::pair<std::string, gid_t>{"own", 4242}, {"shared", 4545}})
+        {
+            ASSERT_TRUE(QDir().mkpath(path(folder).c_str()));
+            ASSERT_EQ(0, ::chown(path(folder).c_str(), 4242, group));
+            ASSERT_EQ(0, ::chmod(path(folder).c_str(), folder == "own" ? 0755 : 02775));
+            std::string const file = path(folder + "/progress.data");
+            ASSERT_EQ("", give_away(file, 4242, 4343));
+            ASSERT_EQ(0, ::chmod(file.c_str(), 0640));
+            cases.push_back({"the owner outside the file's group, in folder " + folder, file,
+                             [folder = path(folder)] { return become(4242, folder); }, 0600, group});
+        }
+    }
+    else
+        std::cout << refused << " Only a file system without owners or modes is tried." << std::endl;
+
+    std::vector<Child_end> const ends = run_in_children(
+        cases.size(),
+        [&](std::size_t index, std::string& note) {
+            note = cases[index].enter();
+            if (!note.empty()) return child_cannot_try;
+            return write_file_atomically(cases[index].file, "new", note) ? 0 : 1;
+        },
+        1, unlimited_memory, 60);
+    for (std::size_t index = 0; index < cases.size(); ++index)
+    {
+        Case const& tried = cases[index];
+        if (ends[index].exited && ends[index].code == child_cannot_try)
+        {
+            std::cout << tried.what << " is not tried: " << ends[index].note << std::endl;
+            continue;
+        }
+        EXPECT_TRUE(ends[index].exited && ends[index].code == 0) << tried.what << ": " << ends[index].describe();
+        EXPECT_EQ("new", read_text(tried.file)) << tried.what;
+        struct stat info;
+        if (::stat(tried.file.c_str(), &info) != 0)
+        {
+            ADD_FAILURE() << tried.what << ": no file";
+            continue;
+        }
+        EXPECT_EQ(tried.mode, info.st_mode & 07777) << tried.what;
+        if (tried.group != gid_t(-1))
+        {
+            EXPECT_EQ(tried.group, info.st_gid) << tried.what;
+        }
+    }
+    for (char const* folder : {".", "own", "shared"}) EXPECT_EQ("", unfinished_copies(folder)) << folder;
+}
+
+TEST_F(Atomic_save, a_new_file_gets_the_mode_the_player_s_umask_leaves)
+{
+    for (auto const& [mask, mode] : {std::pair<mode_t, mode_t>{077, 0600}, {022, 0644}, {002, 0664}})
+    {
+        std::string const name = "new-" + std::to_string(mask) + ".data";
+        mode_t const before = ::umask(mask);
+        save(name, "new");
+        ::umask(before);
+        struct stat info;
+        ASSERT_EQ(0, ::stat(path(name).c_str(), &info));
+        EXPECT_EQ(mode, info.st_mode & 07777) << "umask " << std::oct << mask;
     }
 }
 

@@ -136,8 +136,8 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     EXPECT_THAT(boxes("Unreadable File")[0].text.toStdString(),
                 HasSubstr("Your viewer settings file " +
                           QDir(working_directory).absoluteFilePath("boost_parameters_").toStdString() +
-                          " was written by a newer version of the game. This version starts without it and saves "
-                          "nothing over it."));
+                          " was written by a newer version of the game. This version runs without it and saves nothing "
+                          "over it."));
 
     // Saved on request, refused, and the player hears why at every request.
     for (int request = 0; request < 2; ++request)
@@ -153,8 +153,8 @@ TEST_F(Players_files_test, newer_viewer_and_simulation_settings_are_told_of_once
     EXPECT_EQ("warning", refused[0].kind);
     EXPECT_EQ("Your viewer settings could not be saved to " +
                   QDir(working_directory).absoluteFilePath("boost_parameters_").toStdString() +
-                  " (the file there was written by a newer version of the game, and this version saves nothing "
-                  "over it). A file already there is left as it was.",
+                  " (the file there was written by a newer version of the game). A file already there is left as it "
+                  "was.",
               refused[0].text.toStdString());
 
     // The sandbox reads the settings at every opening and saves them on the way back.

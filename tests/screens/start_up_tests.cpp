@@ -171,6 +171,27 @@ TEST_F(Game_process, unusable_data_files_are_all_named_before_the_window_opens_a
     EXPECT_EQ(EXIT_FAILURE, game.exitCode());
 }
 
+TEST_F(Game_process, shipped_settings_cut_short_stop_the_start_up_with_their_name_and_leave_the_progress_as_it_was)
+{
+    // The campaign's levels are listed there: without them the progress would
+    // read as a campaign finished, and be saved so.
+    Progress reached;
+    reached.last_level = 10;
+    std::string const progress = (app + "/data/progress.data").toStdString();
+    write_text(progress, write_xml_archive("_progress", reached));
+    std::string const stored = read_text(progress);
+    std::string const settings = (app + "/data/default_simulation_settings.data").toStdString();
+    write_text(settings, read_text(settings).substr(0, 1000));
+    start();
+
+    std::string const named = "A data file the game needs cannot be read: default_simulation_settings.data (";
+    ASSERT_TRUE(wait_for([&] { return printed(named) && windows().size() == 1; })) << output;
+    close_window(windows().front().id); // the message box
+    ASSERT_TRUE(game.waitForFinished(15000)) << output;
+    EXPECT_EQ(EXIT_FAILURE, game.exitCode());
+    EXPECT_EQ(stored, read_text(progress));
+}
+
 TEST_F(Game_process, named_pipes_in_place_of_its_files_neither_hang_nor_stop_the_game)
 {
     for (QString const& file : {work + "/log.txt", work + "/boost_parameters_", app + "/data/progress.data",
@@ -187,7 +208,7 @@ TEST_F(Game_process, named_pipes_in_place_of_its_files_neither_hang_nor_stop_the
     // The progress saved on the way out is not written into the pipe: a box says so.
     std::string const progress = (app + "/data/progress.data").toStdString();
     ASSERT_TRUE(wait_for([&] {
-        return printed("could not save " + progress + ": not a regular file") && windows().size() == 2;
+        return printed("could not save " + progress + ": Not a regular file") && windows().size() == 2;
     })) << output;
     for (X_window const& window : windows())
     {

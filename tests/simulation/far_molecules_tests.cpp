@@ -55,8 +55,8 @@ TEST_F(Far_molecules_test, a_save_leaves_out_what_no_file_gives_back_and_the_nea
     EXPECT_EQ(2, saved.molecules_left_out.not_finite);
     EXPECT_THAT(out.text(),
                 HasSubstr("Core::save_level 2 molecules" + beyond_reach + "their own centre, were left out of " + file +
-                          ". 2 molecules whose position, motion or make-up holds a number that "
-                          "is not finite were left out of " +
+                          ". 2 molecules with an impossible value (infinite, or no number at all) in "
+                          "their position, motion or atoms were left out of " +
                           file + ".\n"));
     EXPECT_EQ(6u, level()._molecules.size()) << "the game keeps what it holds";
     EXPECT_FALSE(core->level_changed_since_saved()) << "what could be saved was";

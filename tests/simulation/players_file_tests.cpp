@@ -23,7 +23,6 @@
 #include <cstring>
 #include <memory>
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,11 +48,11 @@ std::string absolute(std::string const& path)
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
-// Progress of five levels reached and one run of the first.
-std::string progress_bytes()
+// Progress of `reached` levels and one run of the first.
+std::string progress_bytes(int reached = 5)
 {
     Progress progress;
-    progress.last_level = 5;
+    progress.last_level = reached;
     progress.scores["Level 1"].push_back(Score());
     progress.scores["Level 1"].back().full_time = 12.5f;
     return write_xml_archive("_progress", progress);
@@ -72,6 +71,14 @@ protected:
     {
         Capture_stdout quiet;
         return std::make_unique<Core>();
+    }
+
+    // The player's settings as the game saves them.
+    std::string saved_settings(Core& core)
+    {
+        Capture_stdout quiet;
+        EXPECT_TRUE(core.save_simulation_settings());
+        return read_text(settings);
     }
 
     // The game run anew in a data tree of its own: a file is told of once a
@@ -110,8 +117,8 @@ TEST_F(Players_file_test, progress_of_a_newer_version_is_never_saved_over_and_th
         QStringList const notices = take_unreadable_file_notices();
         ASSERT_EQ(1, notices.size());
         EXPECT_EQ("Your progress file " + absolute(run_progress) +
-                      " was written by a newer version of the game. This version starts without it and saves "
-                      "nothing over it.",
+                      " was written by a newer version of the game. This version runs without it and saves nothing "
+                      "over it.",
                   notices[0].toStdString());
     }
 }
@@ -134,7 +141,7 @@ TEST_F(Players_file_test, damaged_progress_is_kept_beside_before_a_save_replaces
     EXPECT_THAT(notices[0].toStdString(),
                 StartsWith("Your progress file " + absolute(progress) + " could not be read ("));
     EXPECT_THAT(notices[0].toStdString(),
-                EndsWith("), so the game starts without it. The old file is kept as " + absolute(kept) + "."));
+                EndsWith("), so the game runs without it. The old file is kept as " + absolute(kept) + "."));
 
     core->progress.last_level = 2;
     {
@@ -168,7 +175,7 @@ TEST_F(Players_file_test, progress_kept_in_a_linked_file_stays_there_damaged_or_
 }
 
 // As when the game runs as an ordinary user and the files are another's, with
-// mode 600: the child process drops to "nobody" where it starts as root.
+// mode 000: the child process drops to "nobody" where it starts as root.
 TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told_with_the_reason_and_left_byte_for_byte)
 {
     std::unique_ptr<Scratch_data_tree> run = another_run();
@@ -178,15 +185,13 @@ TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told
     write_text(run_settings, "the player's settings");
     for (std::string const& file : {run_progress, run_settings}) ASSERT_EQ(0, ::chmod(file.c_str(), 0));
     // Saves could replace them but for the rule: the folder is open to all.
-    std::string const folder = run->data_directory().toStdString();
-    for (std::string const& up : {folder, folder + "/..", folder + "/../.."}) ::chmod(up.c_str(), 0777);
+    run->open_to_everyone();
 
     std::vector<Child_end> const ends = run_in_children(
         1,
         [&](std::size_t, std::string& note) {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-                return 2;
-            if (::access(run_progress.c_str(), R_OK) == 0) return 3;
+            note = become_a_player_who_may_not_read(run_progress);
+            if (!note.empty()) return child_cannot_try;
             Capture_stdout quiet;
             Scripted_dialogs dialogs;
             std::unique_ptr<Core> core = std::make_unique<Core>();
@@ -201,13 +206,13 @@ TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told
     for (std::string const& file : {run_progress, run_settings}) ::chmod(file.c_str(), 0600);
 
     ASSERT_EQ(1u, ends.size());
-    if (ends[0].exited && ends[0].code == 3) GTEST_SKIP() << "This process reads a file of mode 000 as any user.";
+    if (ends[0].exited && ends[0].code == child_cannot_try) GTEST_SKIP() << ends[0].note;
     EXPECT_TRUE(ends[0].exited && ends[0].code == 0) << "saved, or told more, or " << ends[0].describe();
     std::string const denied = std::strerror(EACCES);
     EXPECT_EQ("Your progress file " + absolute(run_progress) + " could not be read (" + denied +
-                  "), so the game starts without it and saves nothing over it.\nYour simulation settings file " +
+                  "), so the game runs without it and saves nothing over it.\nYour simulation settings file " +
                   absolute(run_settings) + " could not be read (" + denied +
-                  "), so the game starts without it and saves nothing over it.",
+                  "), so the game runs without it and saves nothing over it.",
               ends[0].note);
     EXPECT_EQ(progress_bytes(), read_text(run_progress));
     EXPECT_EQ("the player's settings", read_text(run_settings));
@@ -216,18 +221,59 @@ TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told
         << "nothing kept aside, no unfinished copy";
 }
 
+TEST_F(Players_file_test, shipped_settings_that_cannot_be_read_leave_the_stored_progress_as_it_was)
+{
+    std::string const shipped = read_text(data.path("default_simulation_settings.data"));
+    for (std::string const& damaged : {std::string("<not an archive"), shipped.substr(0, shipped.size() / 2)})
+    {
+        std::unique_ptr<Scratch_data_tree> run = another_run();
+        write_text(run->path("default_simulation_settings.data"), damaged);
+        std::string const stored = progress_bytes(10);
+        write_text(run->path("progress.data"), stored);
+        std::unique_ptr<Core> core = start_core();
+        EXPECT_NE("", core->get_level_list_failure());
+        EXPECT_EQ(10, core->progress.last_level) << "not weighed against a list of no levels";
+
+        Capture_stdout quiet;
+        EXPECT_FALSE(core->save_progress());
+        EXPECT_EQ(stored, read_text(run->path("progress.data")));
+    }
+}
+
+TEST_F(Players_file_test, settings_behind_a_ring_of_links_are_told_at_the_read_and_a_later_good_read_lets_saves_through)
+{
+    std::unique_ptr<Core> core = start_core();
+    std::string const good = saved_settings(*core);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(settings)));
+    ASSERT_EQ(0, ::symlink("ring", settings.c_str()));
+    ASSERT_EQ(0, ::symlink("simulation_settings.data", data.path("ring").c_str()));
+    {
+        Capture_stdout quiet;
+        core->load_simulation_settings();
+        EXPECT_FALSE(core->save_simulation_settings());
+    }
+    QStringList const notices = take_unreadable_file_notices();
+    ASSERT_EQ(1, notices.size());
+    EXPECT_EQ("Your simulation settings file " + absolute(settings) + " could not be read (" + std::strerror(ELOOP) +
+                  "), so the game runs without it and saves nothing over it.",
+              notices[0].toStdString());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(settings)).isSymLink());
+
+    // Mended by the player: the next read finds the file and lets saves through.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(settings)));
+    write_text(settings, good);
+    Capture_stdout quiet;
+    core->load_simulation_settings();
+    EXPECT_TRUE(core->save_simulation_settings());
+}
+
 TEST_F(Players_file_test, settings_of_a_newer_version_are_told_of_once_run_on_the_defaults_and_never_saved_over)
 {
     std::unique_ptr<Core> core = start_core();
     Parameter& mass_factor = *core->get_parameters()["Mass Factor"];
     float const shipped = mass_factor.get_value<float>();
     mass_factor.set_value_no_update(0.5f);
-    std::string good;
-    {
-        Capture_stdout quiet;
-        ASSERT_TRUE(core->save_simulation_settings());
-        good = read_text(settings);
-    }
+    std::string const good = saved_settings(*core);
 
     // The list or the archive itself of a newer version.
     for (auto const& newer : {replaced(good, "class_id=\"0\" tracking_level=\"1\" version=\"0\"",
@@ -261,12 +307,7 @@ TEST_F(Players_file_test, settings_of_a_newer_version_are_told_of_once_run_on_th
 TEST_F(Players_file_test, damaged_simulation_settings_are_kept_beside_and_the_shipped_defaults_are_left_alone)
 {
     std::unique_ptr<Core> core = start_core();
-    std::string good;
-    {
-        Capture_stdout quiet;
-        ASSERT_TRUE(core->save_simulation_settings());
-        good = read_text(settings);
-    }
+    std::string const good = saved_settings(*core);
 
     // The defaults are the game's own file: refused, but never moved.
     write_text(data.path("default_simulation_settings.data"), "<not an archive");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +62,7 @@ void write_all(int fd, std::string const& text)
                                int note_fd)
 {
     alarm(unsigned(seconds));
-    limit_memory(headroom);
+    if (headroom != unlimited_memory) limit_memory(headroom);
     std::string note;
     int code = child_escaped_exception;
     try
@@ -83,6 +84,25 @@ void write_all(int fd, std::string const& text)
 }
 
 } // namespace
+
+std::string become_user(unsigned user)
+{
+    if (setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0) return std::string();
+    return "This process may not become user " + std::to_string(user) + " (" + std::strerror(errno) + ").";
+}
+
+std::string become_a_player_who_may_not_read(std::string const& unreadable)
+{
+    if (geteuid() == 0)
+    {
+        std::string const refused = become_user(65534);
+        if (!refused.empty()) return refused;
+    }
+    std::string const folder = unreadable.substr(0, unreadable.rfind('/'));
+    if (access(folder.c_str(), X_OK) != 0) return "Nobody may reach " + folder + " (" + std::strerror(errno) + ").";
+    if (access(unreadable.c_str(), R_OK) == 0) return "This process reads a file of mode 000 as any user.";
+    return std::string();
+}
 
 std::string Child_end::describe() const
 {

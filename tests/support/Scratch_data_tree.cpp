@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 Scratch_data_tree::Scratch_data_tree()
 {
     QDir root(_scratch.path());
@@ -45,4 +47,11 @@ void Scratch_data_tree::copy_all_from_game()
 std::string Scratch_data_tree::path(QString const& relative) const
 {
     return (_data + "/" + relative).toStdString();
+}
+
+void Scratch_data_tree::open_to_everyone() const
+{
+    QByteArray const data = QFile::encodeName(_data);
+    ::chmod(data.constData(), 0777);
+    for (char const* up : {"/..", "/../.."}) ::chmod((data + up).constData(), 0755);
 }

@@ -20,6 +20,9 @@ public:
     // progress and settings.
     void copy_all_from_game();
     std::string path(QString const& relative) const;
+    // Lets any user into the tree and write into its data folder, as a game
+    // installed for all would be, for a test that runs as another user.
+    void open_to_everyone() const;
     QString const& data_directory() const { return _data; }
 
 private:

@@ -187,7 +187,7 @@ TEST_F(Editor_work_test, a_named_pipe_chosen_in_the_load_dialog_is_refused_at_on
     click_menu_button("Load Level");
     ASSERT_EQ(2u, dialogs.calls.size());
     EXPECT_EQ("warning", dialogs.calls[1].kind);
-    EXPECT_THAT(dialogs.calls[1].text.toStdString(), HasSubstr("not a regular file"));
+    EXPECT_THAT(dialogs.calls[1].text.toStdString(), HasSubstr("Not a regular file"));
     EXPECT_EQ(1u, elements<Tractor_barrier>().size()) << "the edited level is kept";
 }
 

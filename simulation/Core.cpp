@@ -30,7 +30,7 @@ Core::Core(bool use_unstable_options)
     set_timer_interval();
     connect(&_physics_timer, &QTimer::timeout, this, &Core::update_physics);
 
-    _level_list_failure = read_default_simulation_settings(); // lists the levels
+    _level_list_failure = load_default_simulation_settings(); // lists the levels
     if (use_unstable_options) _level_data.enable_unstable_options();
     progress = load_progress_file(Data_config::instance()->find_in_data_paths("progress.data", false));
     // Weighed only against the levels the game ships: a list it could not read

@@ -106,7 +106,8 @@ public:
     // held beyond the reach of a level, and which were left out; empty when none.
     std::string const& get_far_molecules_notice() const { return _far_molecules_notice; }
 
-    void load_default_simulation_settings();
+    // Empty when read, else why not; the values built in code stay then.
+    std::string load_default_simulation_settings();
     void load_simulation_settings();
     bool save_simulation_settings();
     // Refused for the whole run when the list of levels could not be read.
@@ -164,11 +165,8 @@ private:
     void remember_level_as_saved();
     std::size_t level_fingerprint() const;
     void register_level_parameters();
-    // Prints why and returns false, with the reason, when the file cannot be
-    // merged.
-    bool load_settings_file(char const* file_name, std::string& reason);
-    // Empty when read, else why not.
-    std::string read_default_simulation_settings();
+    // Empty when the file was merged; else why not, printed.
+    std::string load_settings_file(char const* file_name);
     float level_parameter(char const* name);
 
     Level_data _level_data;

@@ -275,8 +275,9 @@ bool Core::level_changed_since_saved() const
     }
 }
 
-bool Core::load_settings_file(char const* file_name, std::string& reason)
+std::string Core::load_settings_file(char const* file_name)
 {
+    std::string reason;
     try
     {
         std::string const path = Data_config::instance()->find_in_data_paths(file_name, true);
@@ -285,7 +286,7 @@ bool Core::load_settings_file(char const* file_name, std::string& reason)
             read_players_file(path, "Your simulation settings", [&] { _parameters.load(path); });
         else
             _parameters.load(path);
-        return true;
+        return std::string();
     }
     catch (std::exception const& error)
     {
@@ -296,27 +297,20 @@ bool Core::load_settings_file(char const* file_name, std::string& reason)
         reason = "unknown error";
     }
     std::cout << "Couldn't load simulation settings file: " << file_name << ", " << reason << std::endl;
-    return false;
-}
-
-std::string Core::read_default_simulation_settings()
-{
-    std::string reason;
-    // The values built in code stay when the file cannot be read.
-    load_settings_file("default_simulation_settings.data", reason);
-    update_parameters();
     return reason;
 }
 
-void Core::load_default_simulation_settings()
+std::string Core::load_default_simulation_settings()
 {
-    read_default_simulation_settings();
+    // The values built in code stay when the file cannot be read.
+    std::string const failure = load_settings_file("default_simulation_settings.data");
+    update_parameters();
+    return failure;
 }
 
 void Core::load_simulation_settings()
 {
-    std::string reason;
-    if (load_settings_file("simulation_settings.data", reason))
+    if (load_settings_file("simulation_settings.data").empty())
         update_parameters();
     else
         load_default_simulation_settings();

@@ -223,21 +223,17 @@ TEST_F(Players_file_test, progress_and_settings_the_player_may_not_read_are_told
 
 TEST_F(Players_file_test, shipped_settings_that_cannot_be_read_leave_the_stored_progress_as_it_was)
 {
-    std::string const shipped = read_text(data.path("default_simulation_settings.data"));
-    for (std::string const& damaged : {std::string("<not an archive"), shipped.substr(0, shipped.size() / 2)})
-    {
-        std::unique_ptr<Scratch_data_tree> run = another_run();
-        write_text(run->path("default_simulation_settings.data"), damaged);
-        std::string const stored = progress_bytes(10);
-        write_text(run->path("progress.data"), stored);
-        std::unique_ptr<Core> core = start_core();
-        EXPECT_NE("", core->get_level_list_failure());
-        EXPECT_EQ(10, core->progress.last_level) << "not weighed against a list of no levels";
+    // Cut short, it is named at start-up (Game_process); here a run goes on regardless.
+    write_text(data.path("default_simulation_settings.data"), "<not an archive");
+    std::string const stored = progress_bytes(10);
+    write_text(progress, stored);
+    std::unique_ptr<Core> core = start_core();
+    EXPECT_NE("", core->get_level_list_failure());
+    EXPECT_EQ(10, core->progress.last_level) << "not weighed against a list of no levels";
 
-        Capture_stdout quiet;
-        EXPECT_FALSE(core->save_progress());
-        EXPECT_EQ(stored, read_text(run->path("progress.data")));
-    }
+    Capture_stdout quiet;
+    EXPECT_FALSE(core->save_progress());
+    EXPECT_EQ(stored, read_text(progress));
 }
 
 TEST_F(Players_file_test, settings_behind_a_ring_of_links_are_told_at_the_read_and_a_later_good_read_lets_saves_through)
